@@ -1,0 +1,74 @@
+// A file handle with the wallet store's result codes. One implementation per platform
+// (base/posix, base/win32); the core sees only this.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace ql {
+
+// Results of Read and Write.
+enum FileResult : int {
+    RECORD_OK = 0,         // every byte transferred (also for a count of 0)
+    RECORD_FAILED = 1,     // the platform call failed
+    RECORD_NO_BUFFER = 2,  // no buffer given
+    RECORD_SHORT = 3,      // fewer bytes than asked: a truncated record
+    RECORD_END = 4,        // nothing transferred: end of file
+    RECORD_NOT_OPEN = 5,   // the handle is not open
+};
+
+enum class FileAccess { Read, ReadWrite };
+
+// What other openers of the same file may do while this handle is open.
+// ShareReadWrite: anyone; ShareRead ("sharing reading"): readers only; ShareNone ("not shared").
+enum class FileShare { ShareReadWrite, ShareRead, ShareNone };
+
+enum class FileCreate {
+    OpenExisting,  // fails when the file is missing
+    CreateNew,     // fails when the file exists
+    CreateAlways,  // creates or empties
+    OpenAlways,    // opens or creates
+};
+
+enum class FileOpenError { None, NotFound, AlreadyExists, SharingViolation, AccessDenied, Other };
+
+enum class SeekFrom { Begin, Current, End };
+
+class File {
+  public:
+    File();
+    ~File();
+    File(File&&) noexcept;
+    File& operator=(File&&) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    [[nodiscard]] FileOpenError Open(const std::u16string& path, FileAccess access, FileShare share,
+                                     FileCreate create);
+    void Close();
+    bool IsOpen() const;
+
+    // With peek set the position is put back to where it was before the call.
+    [[nodiscard]] FileResult Read(void* buffer, std::size_t count, std::size_t* done = nullptr,
+                                  bool peek = false);
+    [[nodiscard]] FileResult Write(const void* buffer, std::size_t count,
+                                   std::size_t* done = nullptr, bool peek = false);
+
+    [[nodiscard]] bool Seek(int64_t offset, SeekFrom from = SeekFrom::Begin);
+    int64_t Position() const;     // -1 when not open
+    int64_t Size() const;         // -1 when not open
+    [[nodiscard]] bool SetEnd();  // the file ends at the current position
+    [[nodiscard]] bool Flush();   // the platform's durability call
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Whole-file helpers.
+bool FileExists(const std::u16string& path);
+bool RemoveFile(const std::u16string& path);
+
+}  // namespace ql

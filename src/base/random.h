@@ -1,0 +1,22 @@
+// The system's pseudo-random numbers: 0..32767, the same sequence on every platform for the
+// same seed, so that a test can predict identifiers.
+#pragma once
+
+#include <cstdint>
+
+namespace ql {
+
+class Random {
+  public:
+    explicit Random(uint32_t seed) : state_(seed) {}
+    void Seed(uint32_t seed) { state_ = seed; }
+    int Next();  // 0..32767
+
+  private:
+    uint32_t state_;
+};
+
+// The one generator of the process, seeded once with the time in seconds on first use.
+Random& SharedRandom();
+
+}  // namespace ql

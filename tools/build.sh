@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Configures and builds one tree: "native" (build/native) or "windows" (build/windows).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+tree=${1:?usage: build.sh native|windows [cmake options...]}
+shift
+export WINEPREFIX="${WINEPREFIX:-$root/build/wineprefix}"
+case "$tree" in
+    native) cmake -S "$root" -B "$root/build/native" -G Ninja "$@" >/dev/null ;;
+    windows) cmake -S "$root" -B "$root/build/windows" -G Ninja \
+                   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw32.cmake" "$@" >/dev/null ;;
+    *) echo "build.sh: unknown tree $tree" >&2; exit 2 ;;
+esac
+cmake --build "$root/build/$tree"

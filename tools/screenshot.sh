@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Runs the application under a virtual display and saves a PNG of the screen with its windows.
+#   tools/screenshot.sh [OUT.png] [WALLET]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${1:-$root/build/screenshots/main-window.png}
+shift || true
+mkdir -p "$(dirname "$out")"
+exe="$root/build/windows/kestrelqlpro5desktop.exe"
+[ -f "$exe" ] || { echo "screenshot.sh: build the windows tree first" >&2; exit 1; }
+saved_display=${DISPLAY:-}
+unset DISPLAY   # always a private virtual display, so the picture shows only this program
+. "$root/tools/wine-session.sh"
+wine_start
+QL_AUTOCLOSE_MS=${QL_AUTOCLOSE_MS:-6000} wine "$exe" "$@" >/dev/null 2>&1 &
+app=$!
+sleep "${QL_SHOT_DELAY:-4}"
+/usr/bin/import -window root -crop 640x560+0+0 +repage "$out"
+wait $app || true
+wine_stop
+[ -n "$saved_display" ] && export DISPLAY=$saved_display
+echo "screenshot: $out"
