@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Turns one language source (resources/lang/XXXX.txt) into the language module's string
-table (.rc) and a C++ table that native code reads.
+"""Turns the sources of one language (resources/lang/XXXX/*.txt) into the language module's
+string table (.rc) and a C++ table that native code reads. Each subsystem keeps its own source
+file; an id may appear in only one of them.
 
 Source format: one string per line, "<id><TAB><text>". Lines that are empty or start with
 "#" are skipped. In the text, \\n is a line break, \\t a tab and \\\\ a backslash.
@@ -8,8 +9,7 @@ Source format: one string per line, "<id><TAB><text>". Lines that are empty or s
 import sys
 
 
-def parse(path):
-    entries = {}
+def parse(path, entries):
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             line = line.rstrip("\n").rstrip("\r")
@@ -22,7 +22,6 @@ def parse(path):
             if ident in entries:
                 sys.exit(f"{path}:{number}: string {ident} given twice")
             entries[ident] = unescape(text, path, number)
-    return dict(sorted(entries.items()))
 
 
 def unescape(text, path, number):
@@ -90,10 +89,13 @@ def write_cpp(entries, path, symbol):
 
 
 def main():
-    if len(sys.argv) != 5:
-        sys.exit("usage: genstrings.py SOURCE OUT.rc OUT.cpp SYMBOL")
-    source, rc_path, cpp_path, symbol = sys.argv[1:]
-    entries = parse(source)
+    if len(sys.argv) < 5:
+        sys.exit("usage: genstrings.py OUT.rc OUT.cpp SYMBOL SOURCE...")
+    rc_path, cpp_path, symbol = sys.argv[1:4]
+    entries = {}
+    for source in sys.argv[4:]:
+        parse(source, entries)
+    entries = dict(sorted(entries.items()))
     write_rc(entries, rc_path)
     write_cpp(entries, cpp_path, symbol)
 
