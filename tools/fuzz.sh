@@ -5,9 +5,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
-build="$root/build/fuzz"
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DQL_FUZZ=ON >/dev/null
-cmake --build "$build" >"$build/build.log" 2>&1 || { tail -n 40 "$build/build.log"; exit 1; }
+build="$root/build/sanitize"
+mkdir -p "$build"
+"$root/tools/build.sh" sanitize >"$build/fuzz-build.log" 2>&1 || { tail -n 40 "$build/fuzz-build.log"; exit 1; }
 status=0
 for source in "$root"/fuzz/*.cpp; do
     [ -e "$source" ] || continue

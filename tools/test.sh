@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds both trees and runs every test: native first, then Windows under Wine.
+# Sets up, builds every tree and runs every test: native first (plain, then with sanitizers, then
+# the fuzz targets for a short while), then the Windows build under Wine.
 # Prints each runner's summary and exits non-zero on any failure.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,6 +31,15 @@ run_ctest() {
 
 echo "== native build and tests"
 if build native; then run_ctest native -j2 || status=1; else status=1; fi
+
+echo "== sanitizer build (clang, address and undefined behaviour) and tests"
+if build sanitize; then run_ctest sanitize -j2 || status=1; else status=1; fi
+
+echo "== fuzz targets, briefly"
+targets=$(ls fuzz/*.cpp 2>/dev/null | wc -l)
+if [ "$targets" -gt 0 ]; then
+    "$root/tools/fuzz.sh" $(( 60 / targets > 10 ? 60 / targets : 10 )) || status=1
+fi
 
 echo "== windows build and tests under Wine"
 . "$root/tools/wine-session.sh"
