@@ -57,6 +57,10 @@ void CardField::SetName(std::u16string_view name) {
 
 void CardField::SetValue(std::u16string_view value) {
     if (value.empty()) {
+        // Clearing a field that holds nothing is no change: committing an empty editor must not
+        // make an untouched card look edited.
+        if (value_.empty() && DateTime() == SystemTime{}) return;
+        if (DateTime() != SystemTime{}) changes_ |= FIELD_CHANGE_DATE_TIME;
         value_.clear();
         std::memset(header_.data() + FIELD_DATE_TIME, 0, sizeof(SystemTime));
         changes_ |= FIELD_CHANGE_VALUE;

@@ -102,7 +102,8 @@ class CardField {
     void SetName(std::u16string_view name);
 
     // The value of every type except the date types. Empty means absent. Setting an empty text
-    // clears the field (text and date/time) and marks it changed; an equal text changes nothing.
+    // clears the field (text and date/time) and marks it changed; an equal text, or an empty
+    // text on a field that holds nothing, changes nothing.
     const std::u16string& Value() const { return value_; }
     void SetValue(std::u16string_view value);
 

@@ -64,6 +64,7 @@ TEST(CardFieldValue, SettingFollowsTheChangeRules) {
         {"equal text", u"same", u"same", false, u"same"},
         {"case differs", u"same", u"Same", true, u"Same"},
         {"empty clears", u"old", u"", true, u""},
+        {"empty on empty", u"", u"", false, u""},
     };
     for (const Case& c : cases) {
         CardField field;
@@ -89,6 +90,7 @@ TEST(CardFieldValue, DateAndTextReplaceEachOther) {
 
     field.SetValue(u"");  // clearing also zeroes the date/time
     EXPECT_EQ(field.DateTime(), SystemTime{});
+    EXPECT_NE(field.Changes() & FIELD_CHANGE_DATE_TIME, 0u);
 }
 
 TEST(CardFieldType, ChangingTypeClearsWhatNoLongerFits) {
