@@ -1,20 +1,9 @@
 #include "store/builtin_forms.h"
 
+#include "cards/card_field.h"
 #include "store/builtin_forms_table.h"
 
 namespace ql {
-
-namespace {
-// Field types that the mapping produces.
-constexpr int kTypeDefault = 1;
-constexpr int kTypeEmail = 5;
-constexpr int kTypeTel = 6;
-constexpr int kTypePin = 7;
-constexpr int kTypeUrl = 3;
-constexpr int kTypeDate = 8;
-constexpr int kTypeTime = 9;
-constexpr int kTypeDateTime = 10;
-}  // namespace
 
 int BuiltInFormCount() { return kBuiltInFormCount; }
 
@@ -30,22 +19,22 @@ int BuiltInFormByCode(int code) {
 }
 
 int FieldTypeForTableCode(int tableType, bool masked) {
-    if (masked) return kTypePin;
+    if (masked) return QLF_PIN;
     switch (tableType) {
         case FORM_TABLE_URL:
-            return kTypeUrl;
+            return QLF_URL;
         case FORM_TABLE_DATE:
-            return kTypeDate;
+            return QLF_DATE;
         case FORM_TABLE_TEL:
-            return kTypeTel;
+            return QLF_TEL;
         case FORM_TABLE_EMAIL:
-            return kTypeEmail;
+            return QLF_EMAIL;
         case FORM_TABLE_TIME:
-            return kTypeTime;
+            return QLF_TIME;
         case FORM_TABLE_DATETIME:
-            return kTypeDateTime;
+            return QLF_DATETIME;
         default:
-            return kTypeDefault;  // 0, 1, 2 and the unused 5, 9, 16
+            return QLF_DEFAULT;  // 0, 1, 2 and the unused 5, 9, 16
     }
 }
 
