@@ -10,22 +10,22 @@
 namespace qlwallet {
 
 class Arguments {
-public:
+  public:
     // `valued` names the options that take a value ("--hint TEXT"); every other "--x" is a flag.
     // Options that may repeat ("--field") keep all their values in order.
     Arguments(int argc, char** argv, const std::set<std::string>& valued);
 
     const std::vector<std::string>& Positional() const { return positional_; }
     bool Has(const std::string& option) const;
-    std::optional<std::string> Value(const std::string& option) const;       // the last one
-    std::vector<std::string> Values(const std::string& option) const;         // all, in order
+    std::optional<std::string> Value(const std::string& option) const;  // the last one
+    std::vector<std::string> Values(const std::string& option) const;   // all, in order
     // "--field A --list X --field B": each value of `option` with the value of `follower` that
     // came right after it (empty when none).
     std::vector<std::pair<std::string, std::string>> ValuesWithFollower(
         const std::string& option, const std::string& follower) const;
     const std::string& Error() const { return error_; }  // empty when the words parsed
 
-private:
+  private:
     std::vector<std::string> positional_;
     std::vector<std::pair<std::string, std::string>> options_;  // in order; flags have ""
     std::string error_;

@@ -49,11 +49,21 @@ JsonWriter& JsonWriter::String(std::string_view utf8) {
     out_ += '"';
     for (const char c : utf8) {
         switch (c) {
-            case '"': out_ += "\\\""; break;
-            case '\\': out_ += "\\\\"; break;
-            case '\n': out_ += "\\n"; break;
-            case '\r': out_ += "\\r"; break;
-            case '\t': out_ += "\\t"; break;
+            case '"':
+                out_ += "\\\"";
+                break;
+            case '\\':
+                out_ += "\\\\";
+                break;
+            case '\n':
+                out_ += "\\n";
+                break;
+            case '\r':
+                out_ += "\\r";
+                break;
+            case '\t':
+                out_ += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     char escaped[8];
@@ -68,9 +78,7 @@ JsonWriter& JsonWriter::String(std::string_view utf8) {
     return *this;
 }
 
-JsonWriter& JsonWriter::String(std::u16string_view utf16) {
-    return String(ql::Utf16ToUtf8(utf16));
-}
+JsonWriter& JsonWriter::String(std::u16string_view utf16) { return String(ql::Utf16ToUtf8(utf16)); }
 
 JsonWriter& JsonWriter::Number(int64_t value) {
     BeforeValue();

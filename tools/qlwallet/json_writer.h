@@ -8,7 +8,7 @@
 namespace qlwallet {
 
 class JsonWriter {
-public:
+  public:
     JsonWriter& BeginObject();
     JsonWriter& EndObject();
     JsonWriter& BeginArray();
@@ -22,7 +22,7 @@ public:
 
     const std::string& Text() const { return out_; }
 
-private:
+  private:
     void BeforeValue();
     std::string out_;
     bool needComma_ = false;

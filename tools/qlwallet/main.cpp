@@ -1,14 +1,27 @@
 // qlwallet: the wallets of Quiverleaf Pro 5 from the command line.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "base/version.h"
+#include "command.h"
 
 namespace {
 
 int Usage() {
+    std::vector<qlwallet::Command> commands = qlwallet::Commands();
+    std::sort(commands.begin(), commands.end(),
+              [](const auto& a, const auto& b) { return a.name < b.name; });
     std::fputs("usage: qlwallet --version\n", stderr);
-    return 2;
+    for (const auto& command : commands) {
+        std::fprintf(stderr, "       qlwallet %s %s\n", command.name.c_str(),
+                     command.usage.c_str());
+    }
+    std::fputs(
+        "A password is read from the next line of standard input when it is not a "
+        "terminal, and asked for without echo otherwise.\n",
+        stderr);
+    return qlwallet::EXIT_USAGE;
 }
 
 }  // namespace
@@ -16,7 +29,19 @@ int Usage() {
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("qlwallet (Quiverleaf Pro 5) %s\n", ql::kVersionText);
-        return 0;
+        return qlwallet::EXIT_OK;
     }
+    if (argc < 2) return Usage();
+    for (const auto& command : qlwallet::Commands()) {
+        if (command.name != argv[1]) continue;
+        const qlwallet::Arguments arguments(argc - 1, argv + 1, command.valued);
+        if (!arguments.Error().empty()) {
+            std::fprintf(stderr, "qlwallet %s: %s\nusage: qlwallet %s %s\n", argv[1],
+                         arguments.Error().c_str(), argv[1], command.usage.c_str());
+            return qlwallet::EXIT_USAGE;
+        }
+        return command.run(arguments);
+    }
+    std::fprintf(stderr, "qlwallet: unknown command \"%s\"\n", argv[1]);
     return Usage();
 }

@@ -26,7 +26,7 @@ bool StdinIsTerminal() {
 
 // Turns terminal echo off for as long as it lives.
 class EchoOff {
-public:
+  public:
     EchoOff() {
 #ifdef _WIN32
         console_ = GetStdHandle(STD_INPUT_HANDLE);
@@ -53,7 +53,7 @@ public:
     EchoOff(const EchoOff&) = delete;
     EchoOff& operator=(const EchoOff&) = delete;
 
-private:
+  private:
     bool active_ = false;
 #ifdef _WIN32
     HANDLE console_ = nullptr;

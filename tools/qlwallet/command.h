@@ -1,0 +1,34 @@
+// qlwallet's commands: each lives in its own file and registers itself with one
+// CommandRegistration, so main() only looks them up.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "arguments.h"
+
+namespace qlwallet {
+
+// Exit statuses of every command.
+enum ExitStatus : int {
+    EXIT_OK = 0,
+    EXIT_FAILED = 1,  // the operation failed; the message says why
+    EXIT_USAGE = 2,   // the command line is wrong
+};
+
+struct Command {
+    std::string name;
+    std::string usage;                       // the words after the command name
+    std::set<std::string> valued;            // options that take a value
+    int (*run)(const Arguments& arguments);  // positional()[0] is the command name
+};
+
+// Registers a command at start-up; keep one as a static object in the command's file.
+struct CommandRegistration {
+    explicit CommandRegistration(Command command);
+};
+
+const std::vector<Command>& Commands();
+
+}  // namespace qlwallet
