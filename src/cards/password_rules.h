@@ -32,6 +32,8 @@ inline constexpr int kStringPasswordEmpty = 27003;
 inline constexpr int kStringPasswordsDiffer = 27004;
 inline constexpr int kStringPasswordWrong = 27006;
 inline constexpr int kStringPasswordTooShort = 27007;
+inline constexpr int kStringCancelButton = 20704;
+inline constexpr int kStringOkButton = 20705;
 inline constexpr int kStringErrorCaption = 20500;
 inline constexpr int kStringWarningCaption = 20503;
 

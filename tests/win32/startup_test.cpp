@@ -117,6 +117,9 @@ class StartUpTest : public ::testing::Test {
             closedCaption_ = WindowText(window);
             GetWindowRect(window, &closedRect_);
             editMenuGrayed_ = (GetMenuState(GetMenu(window), 1, MF_BYPOSITION) & MF_GRAYED) != 0;
+            wchar_t text[64] = {};
+            GetMenuStringW(GetMenu(window), 1, text, 64, MF_BYPOSITION);
+            editMenuText_ = text;
         };
         return RunApplication(GetModuleHandleW(nullptr), commandLine);
     }
@@ -126,6 +129,7 @@ class StartUpTest : public ::testing::Test {
     std::wstring closedCaption_;
     RECT closedRect_{};
     bool editMenuGrayed_ = false;
+    std::wstring editMenuText_;
 };
 
 TEST_F(StartUpTest, AFirstRunAsksTheLanguageWelcomesAndLeavesItsSettings) {
@@ -137,6 +141,7 @@ TEST_F(StartUpTest, AFirstRunAsksTheLanguageWelcomesAndLeavesItsSettings) {
     EXPECT_EQ(driver_->dialogCaptions.back(), English(25001));  // no wallet yet: Open
     EXPECT_EQ(closedCaption_, L"Quiverleaf Pro 2005");
     EXPECT_TRUE(editMenuGrayed_);
+    EXPECT_EQ(editMenuText_, L"&Edit");
     EXPECT_FALSE(driver_->safetyNetUsed);
 
     EXPECT_EQ(StoredDword(L"Count"), 1u);
@@ -169,6 +174,14 @@ TEST_F(StartUpTest, ALaterRunOpensWhereTheWindowWasAndCountsOnce) {
     EXPECT_EQ(closedRect_.right, 650);
     EXPECT_EQ(closedRect_.bottom, 520);
     EXPECT_EQ(StoredDword(L"Count"), 2u);
+}
+
+TEST_F(StartUpTest, AGermanRunHasGermanMenusAndStrings) {
+    StoreAnEarlierRun();
+    StoreDword(L"LangPref", 0x407);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(editMenuText_, L"&Bearbeiten");
+    EXPECT_EQ(driver_->dialogCaptions.back(), L"Brieftasche \u00F6ffnen");
 }
 
 TEST_F(StartUpTest, APlacementOfAnotherLengthIsIgnored) {

@@ -31,6 +31,8 @@ void OnInitDialog(HWND dialog, Dialog& state) {
     SetControlText(dialog, IDC_PASSWORD_LABEL, kStringPasswordLabel);
     SetControlText(dialog, IDC_CONFIRM_LABEL, kStringConfirmLabel);
     SetControlText(dialog, IDC_HINT_LABEL, kStringHintLabel);
+    SetControlText(dialog, IDC_OK_BUTTON, kStringOkButton);
+    SetControlText(dialog, IDC_CANCEL_BUTTON, kStringCancelButton);
     SendDlgItemMessageW(dialog, IDC_PASSWORD, EM_LIMITTEXT, kMaxPasswordLength, 0);
     SendDlgItemMessageW(dialog, IDC_CONFIRM, EM_LIMITTEXT, kMaxPasswordLength, 0);
     SendDlgItemMessageW(dialog, IDC_HINT, EM_LIMITTEXT, kMaxHintLength, 0);

@@ -44,6 +44,8 @@ void OnInitDialog(HWND dialog, Dialog& state) {
     SetControlText(dialog, IDC_PIN_TIP, kStringPinPadTip);
     SetControlText(dialog, IDC_PIN_CLEAR, kStringClearButton);
     SetControlText(dialog, IDC_PIN_BACK, kStringBackButton);
+    SetControlText(dialog, IDC_PIN_OK, kStringOkButton);
+    SetControlText(dialog, IDC_CANCEL_BUTTON, kStringCancelButton);
     SendMessageW(EntryBox(dialog), EM_LIMITTEXT, kMaxPasswordLength, 0);
     SetTimer(dialog, kCountdownTimer, kSecondMs, nullptr);
     SetFocus(EntryBox(dialog));

@@ -35,6 +35,7 @@ HWND CreateAndShowMainWindow(MainWindowState& state, const Settings& settings) {
     if (!window) return nullptr;
     state.mainWindow = window;
     TranslateMenu(GetMenu(window), state.bar, settings.langPref);
+    DrawMenuBar(window);
     const bool placed = ApplyWindowPlacement(window, settings.windowPlacement);
     ShowWindow(window, placed ? SW_SHOW : SW_SHOWNORMAL);  // keeps a restored maximised state
     UpdateWindow(window);

@@ -1,7 +1,7 @@
 #include "shell/win32/program_paths.h"
 
 #include <windows.h>
-
+// The shell headers need windows.h first.
 #include <shellapi.h>
 #include <shlobj.h>
 
