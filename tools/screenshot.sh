@@ -29,7 +29,8 @@ fi
 QL_AUTOCLOSE_MS=${QL_AUTOCLOSE_MS:-6000} wine "$exe" "$@" >/dev/null 2>&1 &
 app=$!
 sleep "${QL_SHOT_DELAY:-4}"
-/usr/bin/import -window root -crop 640x560+0+0 +repage "$out"
+# The whole screen: start-up dialogs are centred on it.
+/usr/bin/import -window root "$out"
 wait $app || true
 wine_stop
 [ -n "$saved_display" ] && export DISPLAY=$saved_display

@@ -48,6 +48,7 @@ void OnInitDialog(HWND dialog, Chooser& chooser) {
     if (const auto selected = PreselectedLanguage(chooser.languages, chooser.preset)) {
         SendMessageW(list, CB_SETCURSEL, *selected, 0);
     }
+    SetForegroundWindow(dialog);  // at a first start nothing else of the program is on screen
 }
 
 // OK and closing the window both take the selected entry.
