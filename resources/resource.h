@@ -43,3 +43,36 @@
 // Commands without a menu item of the menu bar
 #define IDM_GO 824
 #define IDM_EXPAND_ALL 32782
+
+// Icons of the two file types and of the password dialogs
+#define IDI_WALLET_FILE 201
+#define IDI_FORM_FILE 203
+#define IDI_PASSWORD 221
+
+// Buttons shared by the password dialogs
+#define IDC_CANCEL_BUTTON 809
+#define IDC_OK_BUTTON 814
+
+// New-password dialog
+#define IDD_NEW_PASSWORD 113
+#define IDC_PASSWORD 1519
+#define IDC_CONFIRM 1520
+#define IDC_HINT 1522
+#define IDC_PASSWORD_LABEL 1529
+#define IDC_CONFIRM_LABEL 1530
+#define IDC_HINT_LABEL 1124
+#define IDC_NEW_PASSWORD_HEADING 1531
+
+// PIN pad (its entry box is IDC_PASSWORD)
+#define IDD_PIN_PAD 114
+#define IDC_DIGIT_0 1400
+#define IDC_DIGIT_9 1409
+#define IDC_PIN_BACK 1410
+#define IDC_PIN_CLEAR 1411
+#define IDC_PIN_OK 1412
+#define IDC_PIN_TIP 1413
+
+// Language chooser
+#define IDD_LANGUAGE 152
+#define IDC_LANGUAGE_LIST 1013
+#define IDC_LANGUAGE_VERSION 1111

@@ -2,10 +2,19 @@
 
 #include <commctrl.h>
 
-#include <cstdlib>
+#include <string>
 
+#include "base/file.h"
+#include "base/text.h"
+#include "base/win32/registry_win32.h"
 #include "resource.h"
+#include "shell/startup.h"
+#include "shell/win32/app_state.h"
+#include "shell/win32/language_module.h"
 #include "shell/win32/main_window.h"
+#include "shell/win32/program_paths.h"
+#include "shell/win32/ui_strings.h"
+#include "shell/win32/unattended_exit.h"
 
 namespace ql::win32 {
 namespace {
@@ -13,19 +22,65 @@ namespace {
 // List view, tree view, bar, up-down, date and cool bar classes.
 constexpr DWORD kCommonControlClasses = 0x517;
 
-// For screenshots and unattended runs: QL_AUTOCLOSE_MS ends the program after that many
-// milliseconds, as if the user chose Exit.
-constexpr UINT_PTR kAutoCloseTimer = 0x7F00;
-
-void CALLBACK AutoCloseTimerProc(HWND window, UINT, UINT_PTR, DWORD) {
-    KillTimer(window, kAutoCloseTimer);
-    PostMessageW(window, WM_COMMAND, IDM_EXIT, 0);
+void LoadAllSettings(Settings& settings) {
+    settings.keyPath = kSettingsKeyPath;
+    settings.Reset(DocumentsFolder());
+    SystemRegistry registry;
+    LoadSettings(settings, registry, InstallationInfo{ExecutablePath()});
 }
 
-void StartAutoCloseTimer(HWND window) {
-    const char* value = std::getenv("QL_AUTOCLOSE_MS");
-    const long milliseconds = value ? std::strtol(value, nullptr, 10) : 0;
-    if (milliseconds > 0) SetTimer(window, kAutoCloseTimer, milliseconds, AutoCloseTimerProc);
+HWND CreateAndShowMainWindow(MainWindowState& state, const Settings& settings) {
+    if (!RegisterMainWindowClass(state.instance)) return nullptr;
+    HWND window = CreateMainWindow(state.instance);
+    if (!window) return nullptr;
+    state.mainWindow = window;
+    TranslateMenu(GetMenu(window), state.bar, settings.langPref);
+    DrawMenuBar(window);
+    const bool placed = ApplyWindowPlacement(window, settings.windowPlacement);
+    ShowWindow(window, placed ? SW_SHOW : SW_SHOWNORMAL);  // keeps a restored maximised state
+    UpdateWindow(window);
+    return window;
+}
+
+// Everything up to a shown main window; false ends the process with nothing saved.
+bool Initialise(HINSTANCE instance, MainWindowState& state, Settings& settings) {
+    state.instance = instance;
+    INITCOMMONCONTROLSEX controls{sizeof(controls), kCommonControlClasses};
+    InitCommonControlsEx(&controls);
+    LoadAllSettings(settings);
+    if (!ChooseStringModule(state, settings)) {
+        MessageBoxW(nullptr, kResourceFailureText, kNoWalletCaption, MB_OK | MB_ICONERROR);
+        return false;
+    }
+    if (state.formFileArg[0] != L'\0') {
+        // The custom form file is imported and the process ends without a main window.
+        FreeStringModule(state);
+        return false;
+    }
+    if (!CreateAndShowMainWindow(state, settings)) {
+        FreeStringModule(state);
+        return false;
+    }
+    return true;
+}
+
+void PostFirstWallet(MainWindowState& state, const Settings& settings,
+                     const std::u16string& argument) {
+    const FirstWallet first = DecideFirstWallet(
+        argument, settings, [](const std::u16string& path) { return FileExists(path); });
+    if (first.action == FirstWalletAction::OpenWallet) {
+        CopyBounded(reinterpret_cast<char16_t*>(state.pendingPath), kMaxPath, first.path);
+        PostMessageW(state.mainWindow, WM_OPEN_WALLET, 0, 0);
+    } else {
+        PostMessageW(state.mainWindow, WM_PROMPT_OPEN, 0, 0);
+    }
+}
+
+void Shutdown(MainWindowState& state, Settings& settings) {
+    FreeStringModule(state);
+    SystemRegistry registry;
+    SaveSettings(settings, registry);
+    state.mainWindow = nullptr;
 }
 
 }  // namespace
@@ -40,17 +95,25 @@ int RunMessageLoop(HWND mainWindow, HACCEL accelerators) {
     return static_cast<int>(message.wParam);
 }
 
-int RunApplication(HINSTANCE instance) {
-    INITCOMMONCONTROLSEX controls{sizeof(controls), kCommonControlClasses};
-    InitCommonControlsEx(&controls);
-    if (!RegisterMainWindowClass(instance)) return 0;
-    HWND window = CreateMainWindow(instance);
-    if (!window) return 0;
-    ShowWindow(window, SW_SHOWNORMAL);
-    UpdateWindow(window);
-    StartAutoCloseTimer(window);
+int RunApplication(HINSTANCE instance, const wchar_t* commandLine) {
+    UnattendedExit unattended;
+    MainWindowState& state = AppState();
+    Settings& settings = AppSettings();
+    state.lastActivity = LocalClock().Now();
+    const std::u16string argument = WalletArgument(SplitCommandLine(commandLine));
+    CopyBounded(reinterpret_cast<char16_t*>(state.formFileArg), kMaxPath,
+                IsFormFileArgument(argument) ? std::u16string_view(argument) : u"");
+    if (!Initialise(instance, state, settings)) return 0;
+
+    if (ShowsStartupInformation(settings)) {
+        UiMessageBox(state.mainWindow, kStringWelcome, kStringInformationCaption,
+                     MB_OK | MB_ICONINFORMATION);
+    }
+    PostFirstWallet(state, settings, argument);
     HACCEL accelerators = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_ACCELERATORS));
-    return RunMessageLoop(window, accelerators);
+    const int code = RunMessageLoop(state.mainWindow, accelerators);
+    Shutdown(state, settings);
+    return code;
 }
 
 }  // namespace ql::win32

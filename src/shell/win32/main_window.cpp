@@ -1,18 +1,72 @@
 #include "shell/win32/main_window.h"
 
+#include <cstring>
+
 #include "resource.h"
+#include "shell/startup.h"
+#include "shell/win32/app_state.h"
+#include "shell/win32/open_command.h"
 
 namespace ql::win32 {
 namespace {
+
+static_assert(sizeof(WINDOWPLACEMENT) == kPlacementSize);
+
+constexpr COLORREF kControlTextColour = 0x00FF0000;  // blue
+constexpr UINT kQuestionBeepGapMs = 100;
 
 void OnCommand(HWND window, int command) {
     switch (command) {
         case IDM_EXIT:
             SendMessageW(window, WM_CLOSE, 0, 0);
             break;
+        case IDM_OPEN:
+            RunOpenCommand(window);
+            break;
         default:
             break;
     }
+}
+
+void OnTimer(HWND window, UINT_PTR timer) {
+    if (timer == TIMER_REOPEN_DELAY) {
+        KillTimer(window, TIMER_REOPEN_DELAY);
+        PostMessageW(window, WM_PROMPT_OPEN, 0, 0);
+    }
+}
+
+LRESULT OnControlColour(HDC dc) {
+    SetTextColor(dc, kControlTextColour);
+    SetBkColor(dc, RGB(255, 255, 255));
+    return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+}
+
+void StorePlacement(HWND window) { AppSettings().windowPlacement = GetPlacementRecord(window); }
+
+void OnClose(HWND window) {
+    StorePlacement(window);
+    KillTimer(window, TIMER_AUTO_CLOSE);
+    DestroyWindow(window);
+}
+
+void OnDestroy(HWND window) {
+    KillTimer(window, TIMER_AUTO_CLOSE);
+    StorePlacement(window);
+    PostQuitMessage(0);
+}
+
+void OnDelayedPromptOpen(HWND window) {
+    SetTimer(window, TIMER_REOPEN_DELAY, kReopenDelayMs, nullptr);
+    MessageBeep(MB_ICONASTERISK);
+    Sleep(kQuestionBeepGapMs);
+    MessageBeep(MB_ICONQUESTION);
+}
+
+void OnWalletFileAction(HWND window, WPARAM action) {
+    if (action == WALLET_ACTION_CLOSE || action == WALLET_ACTION_EXIT) {
+        SendMessageW(window, WM_CLOSE, 0, 0);
+    }
+    // Creating and opening the wallet at pendingPath belong to the wallet flow.
 }
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -23,11 +77,33 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_COMMAND:
             OnCommand(window, LOWORD(wParam));
             return 0;
+        case WM_TIMER:
+            OnTimer(window, wParam);
+            return 0;
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORSCROLLBAR:
+            return OnControlColour(reinterpret_cast<HDC>(wParam));
+        case WM_EXITMENULOOP:
+            if (wParam) AppState().popupMenu = nullptr;  // a tracked pop-up menu ended
+            return 0;
         case WM_CLOSE:
-            DestroyWindow(window);
+            OnClose(window);
             return 0;
         case WM_DESTROY:
-            PostQuitMessage(0);
+            OnDestroy(window);
+            return 0;
+        case WM_PROMPT_OPEN:
+            OnPromptOpen(window);
+            return 0;
+        case WM_DELAYED_PROMPT_OPEN:
+            OnDelayedPromptOpen(window);
+            return 0;
+        case WM_SOFT_BEEP:
+            MessageBeep(MB_ICONASTERISK);
+            return 0;
+        case WM_WALLET_FILE_ACTION:
+            OnWalletFileAction(window, wParam);
             return 0;
         default:
             return DefWindowProcW(window, message, wParam, lParam);
@@ -56,6 +132,27 @@ HWND CreateMainWindow(HINSTANCE instance) {
     return CreateWindowExW(WS_EX_WINDOWEDGE, kMainWindowClass, kMainWindowTitle,
                            WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VISIBLE,
                            100, 100, 400, 400, nullptr, nullptr, instance, nullptr);
+}
+
+bool ApplyWindowPlacement(HWND window, const Placement& placement) {
+    if (!IsPlacementUsable(placement)) return false;
+    WINDOWPLACEMENT record;
+    std::memcpy(&record, placement.data(), sizeof(record));
+    if (record.showCmd == SW_SHOWMINIMIZED || record.showCmd == SW_MINIMIZE ||
+        record.showCmd == SW_SHOWMINNOACTIVE || record.showCmd == SW_HIDE) {
+        record.showCmd = SW_SHOWNORMAL;
+    }
+    return SetWindowPlacement(window, &record) != FALSE;
+}
+
+Placement GetPlacementRecord(HWND window) {
+    WINDOWPLACEMENT record{};
+    record.length = sizeof(record);
+    Placement placement{};
+    if (GetWindowPlacement(window, &record)) {
+        std::memcpy(placement.data(), &record, sizeof(record));
+    }
+    return placement;
 }
 
 }  // namespace ql::win32

@@ -1,0 +1,249 @@
+// Runs under Wine: whole runs of the application in this process, from the command line to
+// the settings it leaves in the registry. The settings key and the file types are removed
+// before and after each test.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "base/strings.h"
+#include "dialog_driver.h"
+#include "resource.h"
+#include "shell/settings.h"
+#include "shell/win32/app.h"
+#include "shell/win32/app_state.h"
+#include "shell/win32/program_paths.h"
+#include "shell/win32/ui_strings.h"
+
+namespace ql::win32 {
+namespace {
+
+const wchar_t* Wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
+
+std::wstring English(int id) {
+    const std::u16string_view text = EnglishString(id);
+    return {text.begin(), text.end()};
+}
+
+void RemoveKeys() {
+    RegDeleteTreeW(HKEY_CURRENT_USER, Wide(kSettingsKeyPath));
+    RegDeleteTreeW(HKEY_CURRENT_USER, Wide(kPreviousSettingsKeyPath));
+    for (const wchar_t* key :
+         {L".ql5", L".qlx", L"QuiverleafPro5Document", L"QuiverleafPro5Form"}) {
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, key);
+    }
+}
+
+class StartUpTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        RemoveKeys();
+        AppState() = MainWindowState{};
+        AppSettings() = Settings{};
+    }
+    void TearDown() override {
+        SetEnvironmentVariableW(L"QL_AUTOCLOSE_MS", nullptr);
+        RemoveKeys();
+        AppState() = MainWindowState{};
+        AppSettings() = Settings{};
+    }
+
+    static HKEY SettingsKey() {
+        HKEY key = nullptr;
+        RegCreateKeyExW(HKEY_CURRENT_USER, Wide(kSettingsKeyPath), 0, nullptr, 0, KEY_ALL_ACCESS,
+                        nullptr, &key, nullptr);
+        return key;
+    }
+    static void StoreDword(const wchar_t* name, DWORD value) {
+        HKEY key = SettingsKey();
+        RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                       sizeof(value));
+        RegCloseKey(key);
+    }
+    // Skips the language chooser and the welcome message.
+    static void StoreAnEarlierRun() {
+        StoreDword(L"LangPref", 1033);
+        StoreDword(L"Version", 507);
+        StoreDword(L"Count", 1);
+    }
+    static std::optional<DWORD> StoredDword(const wchar_t* name) {
+        DWORD value = 0, size = sizeof(value), type = 0;
+        HKEY key = SettingsKey();
+        const LONG result =
+            RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+        RegCloseKey(key);
+        if (result != ERROR_SUCCESS || type != REG_DWORD) return std::nullopt;
+        return value;
+    }
+    static std::wstring StoredString(HKEY root, const wchar_t* path, const wchar_t* name) {
+        wchar_t text[512] = {};
+        DWORD size = sizeof(text) - sizeof(wchar_t);
+        RegGetValueW(root, path, name, RRF_RT_REG_SZ, nullptr, text, &size);
+        return text;
+    }
+    static WINDOWPLACEMENT StoredPlacement() {
+        WINDOWPLACEMENT placement{};
+        DWORD size = sizeof(placement);
+        HKEY key = SettingsKey();
+        RegQueryValueExW(key, L"WindowPlacement", nullptr, nullptr,
+                         reinterpret_cast<BYTE*>(&placement), &size);
+        RegCloseKey(key);
+        EXPECT_EQ(size, 44u);
+        return placement;
+    }
+    static void StorePlacement(const WINDOWPLACEMENT& placement) {
+        HKEY key = SettingsKey();
+        RegSetValueExW(key, L"WindowPlacement", 0, REG_BINARY,
+                       reinterpret_cast<const BYTE*>(&placement), sizeof(placement));
+        RegCloseKey(key);
+    }
+
+    // Answers the chooser with its preselection, cancels the Open dialog and then exits;
+    // remembers how the main window looked when it closed.
+    int Run(const wchar_t* commandLine = L"kestrelqlpro5desktop.exe") {
+        driver_ = std::make_unique<DialogDriver>([this](HWND dialog) {
+            if (GetDlgItem(dialog, IDC_LANGUAGE_LIST)) {
+                languageChosen_ = true;
+                PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+            } else if (WindowText(dialog) == LoadUiString(25001)) {
+                PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+                PostMessageW(AppState().mainWindow, WM_COMMAND, IDM_EXIT, 0);
+            }
+        });
+        driver_->onClose = [this](HWND window) {
+            if (window != AppState().mainWindow) return;
+            closedCaption_ = WindowText(window);
+            GetWindowRect(window, &closedRect_);
+            editMenuGrayed_ = (GetMenuState(GetMenu(window), 1, MF_BYPOSITION) & MF_GRAYED) != 0;
+            wchar_t text[64] = {};
+            GetMenuStringW(GetMenu(window), 1, text, 64, MF_BYPOSITION);
+            editMenuText_ = text;
+        };
+        return RunApplication(GetModuleHandleW(nullptr), commandLine);
+    }
+
+    std::unique_ptr<DialogDriver> driver_;
+    bool languageChosen_ = false;
+    std::wstring closedCaption_;
+    RECT closedRect_{};
+    bool editMenuGrayed_ = false;
+    std::wstring editMenuText_;
+};
+
+TEST_F(StartUpTest, AFirstRunAsksTheLanguageWelcomesAndLeavesItsSettings) {
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(languageChosen_);
+    ASSERT_EQ(driver_->messageBoxes.size(), 1u);
+    EXPECT_EQ(driver_->messageBoxes[0].text, English(20580));
+    EXPECT_EQ(driver_->messageBoxes[0].caption, English(20001));
+    EXPECT_EQ(driver_->dialogCaptions.back(), English(25001));  // no wallet yet: Open
+    EXPECT_EQ(closedCaption_, L"Quiverleaf Pro 2005");
+    EXPECT_TRUE(editMenuGrayed_);
+    EXPECT_EQ(editMenuText_, L"&Edit");
+    EXPECT_FALSE(driver_->safetyNetUsed);
+
+    EXPECT_EQ(StoredDword(L"Count"), 1u);
+    EXPECT_EQ(StoredDword(L"Version"), 507u);
+    EXPECT_EQ(StoredDword(L"LangPref"), 1033u);
+    EXPECT_EQ(StoredDword(L"Setup"), 6u);
+    const WINDOWPLACEMENT placement = StoredPlacement();
+    EXPECT_EQ(placement.length, 44u);
+    EXPECT_EQ(placement.rcNormalPosition.left, 100);
+    EXPECT_EQ(placement.rcNormalPosition.right, 500);
+    const std::u16string program = ProgramFolder();
+    EXPECT_EQ(StoredString(HKEY_CURRENT_USER, Wide(kSettingsKeyPath), L"MRU"),
+              Wide(program.c_str()) + std::wstring(L"\\Samples\\My Sample Wallet.ql5"));
+    EXPECT_EQ(StoredString(HKEY_CLASSES_ROOT, L".ql5", nullptr), L"QuiverleafPro5Document");
+    EXPECT_EQ(StoredString(HKEY_CLASSES_ROOT, L".qlx", nullptr), L"QuiverleafPro5Form");
+}
+
+TEST_F(StartUpTest, ALaterRunOpensWhereTheWindowWasAndCountsOnce) {
+    StoreAnEarlierRun();
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    placement.showCmd = SW_SHOWNORMAL;
+    placement.rcNormalPosition = {150, 120, 650, 520};
+    StorePlacement(placement);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(languageChosen_);
+    EXPECT_TRUE(driver_->messageBoxes.empty());
+    EXPECT_EQ(closedRect_.left, 150);
+    EXPECT_EQ(closedRect_.top, 120);
+    EXPECT_EQ(closedRect_.right, 650);
+    EXPECT_EQ(closedRect_.bottom, 520);
+    EXPECT_EQ(StoredDword(L"Count"), 2u);
+}
+
+TEST_F(StartUpTest, AGermanRunHasGermanMenusAndStrings) {
+    StoreAnEarlierRun();
+    StoreDword(L"LangPref", 0x407);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(editMenuText_, L"&Bearbeiten");
+    EXPECT_EQ(driver_->dialogCaptions.back(), L"Brieftasche \u00F6ffnen");
+}
+
+TEST_F(StartUpTest, APlacementOfAnotherLengthIsIgnored) {
+    StoreAnEarlierRun();
+    WINDOWPLACEMENT placement{};
+    placement.length = 40;
+    placement.showCmd = SW_SHOWNORMAL;
+    placement.rcNormalPosition = {150, 120, 650, 520};
+    StorePlacement(placement);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(closedRect_.left, 100);
+    EXPECT_EQ(closedRect_.top, 100);
+    EXPECT_EQ(closedRect_.right - closedRect_.left, 400);
+    EXPECT_EQ(closedRect_.bottom - closedRect_.top, 400);
+}
+
+TEST_F(StartUpTest, AFormFileEndsTheRunWithoutAWindowAndWithoutSaving) {
+    StoreAnEarlierRun();
+    EXPECT_EQ(Run(L"kestrelqlpro5desktop.exe \"C:\\My Forms\\Cars.QLX\""), 0);
+    EXPECT_TRUE(driver_->dialogCaptions.empty());
+    EXPECT_EQ(AppState().mainWindow, nullptr);
+    EXPECT_EQ(std::wstring(AppState().formFileArg), L"C:\\My Forms\\Cars.QLX");
+    EXPECT_EQ(StoredDword(L"Count"), 1u);
+}
+
+TEST_F(StartUpTest, AWalletOnTheCommandLineIsOpenedWhenItExists) {
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring existing = std::wstring(folder) + L"ql-startup-test.ql5";
+    std::ofstream(existing.c_str()) << "x";
+    const struct {
+        std::wstring path;
+        bool opens;
+    } cases[] = {{existing, true}, {std::wstring(folder) + L"ql-missing.ql5", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path.begin(), c.path.end()));
+        SetUp();
+        StoreAnEarlierRun();
+        // The wallet itself is not opened here: the run ends by itself instead.
+        SetEnvironmentVariableW(L"QL_AUTOCLOSE_MS", L"300");
+        DialogDriver driver;
+        driver.answerMessageBoxes = false;
+        EXPECT_EQ(
+            RunApplication(GetModuleHandleW(nullptr), (L"app.exe \"" + c.path + L"\"").c_str()), 0);
+        EXPECT_EQ(std::wstring(AppState().pendingPath), c.opens ? c.path : L"");
+        EXPECT_EQ(driver.dialogCaptions.empty(), c.opens);  // else the Open dialog
+        EXPECT_FALSE(driver.safetyNetUsed);
+        EXPECT_EQ(StoredDword(L"Count"), 2u);
+    }
+    DeleteFileW(existing.c_str());
+}
+
+TEST_F(StartUpTest, AnUnattendedFirstRunEndsByItself) {
+    SetEnvironmentVariableW(L"QL_AUTOCLOSE_MS", L"200");
+    DialogDriver driver;  // records only: the chooser and the message box are left open
+    driver.answerMessageBoxes = false;
+    EXPECT_EQ(RunApplication(GetModuleHandleW(nullptr), L"app.exe"), 0);
+    EXPECT_FALSE(driver.safetyNetUsed);
+    EXPECT_EQ(driver.dialogCaptions.size(), 3u);  // chooser, welcome, Open
+    EXPECT_EQ(StoredDword(L"Count"), 1u);
+    EXPECT_EQ(StoredDword(L"LangPref"), 1033u);
+}
+
+}  // namespace
+}  // namespace ql::win32
