@@ -1,37 +1,16 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "store/wallet_layout.h"
 #include "test_support/allocation_failure.h"
+#include "test_support/file_size_limit.h"
 #include "wallet_builder.h"
 
 namespace ql {
 namespace {
 
 using namespace std::literals;
-
-// Writes past `bytes` bytes fail while it lives (the file-size limit of the process).
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-  private:
-    rlimit saved_{};
-    void (*previous_)(int);
-};
 
 using LifecycleTest = WalletTest;
 
@@ -65,6 +44,9 @@ TEST_F(LifecycleTest, CreateCodes) {
 }
 
 TEST_F(LifecycleTest, CreateReportsEachSectionThatCannotBeWritten) {
+#ifndef QL_HAS_FILE_SIZE_LIMIT
+    GTEST_SKIP() << "needs a file-size limit to make writes fail";
+#else
     const struct {
         rlim_t limit;
         int code;
@@ -82,6 +64,7 @@ TEST_F(LifecycleTest, CreateReportsEachSectionThatCannotBeWritten) {
         }
         EXPECT_FALSE(FileExists(path_)) << "a failed creation leaves no file behind";
     }
+#endif
 }
 
 // Writes a wallet, lets `damage` change its bytes, and opens it.
@@ -344,6 +327,7 @@ TEST_F(LifecycleTest, CloseAndFlushCodes) {
     ASSERT_EQ(wallet_.OpenWallet(path_, kPassword, false), OPEN_OK);
     EXPECT_EQ(wallet_.AutoCloseMinutes(), 30u);
 
+#ifdef QL_HAS_FILE_SIZE_LIMIT
     // A section write that fails releases the wallet with its code.
     wallet_.SetAutoCloseMinutes(50);
     {
@@ -351,6 +335,7 @@ TEST_F(LifecycleTest, CloseAndFlushCodes) {
         EXPECT_EQ(wallet_.FlushWallet(), CLOSE_SETTINGS_FAILED);
     }
     EXPECT_FALSE(wallet_.IsOpen());
+#endif
 }
 
 TEST_F(LifecycleTest, HintSpecialFoldersSyncTimeAndTitle) {
