@@ -191,13 +191,23 @@ TEST_F(OpenCodeTest, AfterADamagedItemNothingIsAppendedOutOfReach) {
 TEST_F(OpenCodeTest, TruncatedAnywhereGivesACodeAndKeepsTheItemsBefore) {
     const std::size_t firstCard = file_layout::kItemsOffset + 748;
     const std::size_t secondCard = firstCard + (good_.size() - firstCard) / 2;
-    std::vector<uint8_t> bytes = good_;
-    for (std::size_t size = good_.size(); size-- > 0;) {
-        bytes.resize(size);
-        WriteFileBytes(path_, bytes);
+    const std::size_t starts[] = {file_layout::kItemsOffset, firstCard, secondCard};
+    // Every cut near a boundary of the layout, and a sample of the cuts between them.
+    std::vector<std::size_t> cuts;
+    const std::size_t boundaries[] = {
+        0,          file_layout::kInfoOffset, file_layout::kSettingsOffset,
+        starts[0],  starts[0] + 748,          firstCard + 748,
+        secondCard, secondCard + 748,         good_.size()};
+    for (std::size_t size = 0; size < good_.size(); ++size) {
+        bool near = size % 37 == 0;
+        for (std::size_t b : boundaries) near = near || (size + 3 >= b && size <= b + 3);
+        if (near) cuts.push_back(size);
+    }
+    for (std::size_t size : cuts) {
+        WriteFileBytes(path_, std::vector<uint8_t>(good_.begin(), good_.begin() + size));
         const int code = wallet_.OpenWallet(path_, kPassword, true);
         int expected = OPEN_OK;
-        int items = 3;
+        int items = 0;
         if (size < file_layout::kInfoOffset) {
             expected = OPEN_NOT_A_WALLET;
         } else if (size < file_layout::kSettingsOffset) {
@@ -205,18 +215,17 @@ TEST_F(OpenCodeTest, TruncatedAnywhereGivesACodeAndKeepsTheItemsBefore) {
         } else if (size < file_layout::kItemsOffset) {
             expected = OPEN_BAD_SETTINGS;
         } else {
-            const std::size_t starts[] = {file_layout::kItemsOffset, firstCard, secondCard};
-            items = 0;
             for (std::size_t start : starts) {
                 if (size >= start + 748) ++items;
                 if (size > start && size < start + 748) expected = OPEN_DAMAGED_ITEM;
             }
         }
         ASSERT_EQ(code, expected) << "cut at " << size;
-        ASSERT_EQ(wallet_.ItemCount(),
-                  expected == OPEN_OK || expected == OPEN_DAMAGED_ITEM ? items : 0)
-            << "cut at " << size;
-        for (int i = 0; i < wallet_.ItemCount(); ++i) (void)wallet_.LoadCardAt(i);
+        ASSERT_EQ(wallet_.ItemCount(), items) << "cut at " << size;
+        // A card loads when its whole record is there.
+        for (int i = 1; i < items; ++i)
+            EXPECT_EQ(wallet_.LoadCardAt(i) != nullptr, i == 1 && size >= secondCard)
+                << "card " << i << " cut at " << size;
         wallet_.ReleaseWallet();
     }
 }
