@@ -80,28 +80,38 @@ bool Wallet::WriteAtEnd(const std::vector<uint8_t>& bytes, RecordSlot& slot) {
 int Wallet::AppendItem(ItemHeader& item) {
     if (item.Kind() != ITEM_FOLDER && item.Kind() != ITEM_FORMS_FOLDER) return -1;
     if (!CanAppend() || !EnsureRecords()) return -1;
-    item.PrepareForWrite(0);
-    const std::vector<uint8_t> bytes = HeaderRecordBytes(item);
-    RecordSlot slot = SlotFor(item, bytes.size(), 0);
-    if (!WriteAtEnd(bytes, slot)) return -1;
-    records_.Append(slot);
-    item.MarkWritten();
-    NoteCustomIcon(item);
-    return InsertIntoIndex(item);
+    try {
+        item.PrepareForWrite(0);
+        const std::vector<uint8_t> bytes = HeaderRecordBytes(item);
+        RecordSlot slot = SlotFor(item, bytes.size(), 0);
+        if (!WriteAtEnd(bytes, slot)) return -1;
+        records_.Append(slot);
+        item.MarkWritten();
+        NoteCustomIcon(item);
+        return InsertIntoIndex(item);
+    } catch (const std::bad_alloc&) {
+        recordsKnown_ = false;  // the record may be in the file but not in the table
+        return -1;
+    }
 }
 
 int Wallet::AppendCard(CardRecord& card) {
     if (card.Header().Kind() != ITEM_CARD) return -1;
     if (!CanAppend() || !EnsureRecords()) return -1;
-    const std::vector<uint8_t> bytes = EncodeCardRecord(card, *info_.DataKey());
-    if (bytes.empty()) return -1;
-    const ItemHeader& header = card.Header();
-    RecordSlot slot = SlotFor(header, header.HeaderBytes(), header.ContentsSize());
-    if (!WriteAtEnd(bytes, slot)) return -1;
-    records_.Append(slot);
-    card.ClearChanged();
-    NoteCustomIcon(header);
-    return InsertIntoIndex(header);
+    try {
+        const std::vector<uint8_t> bytes = EncodeCardRecord(card, *info_.DataKey());
+        if (bytes.empty()) return -1;
+        const ItemHeader& header = card.Header();
+        RecordSlot slot = SlotFor(header, header.HeaderBytes(), header.ContentsSize());
+        if (!WriteAtEnd(bytes, slot)) return -1;
+        records_.Append(slot);
+        card.ClearChanged();
+        NoteCustomIcon(header);
+        return InsertIntoIndex(header);
+    } catch (const std::bad_alloc&) {
+        recordsKnown_ = false;
+        return -1;
+    }
 }
 
 int Wallet::ReplaceCard(CardRecord& card) {
