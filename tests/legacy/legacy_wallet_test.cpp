@@ -20,6 +20,7 @@ class LegacyWalletTest : public ::testing::Test {
     std::u16string path_ = dir_.Path(u"Home.wal");
 
     LegacyOpenResult OpenBytes(const Bytes& bytes) {
+        wallet_ = LegacyWallet();  // lets go of the file, which Windows would not let us replace
         test::WriteBytes(path_, bytes);
         return wallet_.Open(path_);
     }

@@ -1,5 +1,7 @@
 #include "legacy/legacy_writer.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 
