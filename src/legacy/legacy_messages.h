@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/strings.h"
+#include "base/ui_string.h"
 
 namespace ql {
 
@@ -21,8 +21,8 @@ constexpr int IDS_LEGACY_CONVERTED = 22019;       // the new file's name
 constexpr int IDS_LEGACY_NO_DEFINITIONS = 22022;  // the program's folder
 constexpr int IDS_LEGACY_NOTES_FIELD = 30003;     // the name of the field that takes a card's notes
 
-// Where numbered strings come from: English natively, the language module on Windows.
-using UiText = std::u16string_view (*)(int id);
+// Where numbered strings come from; UiString (the current language) unless a test says.
+using UiText = UiStringSource;
 
 enum class MessageIcon { Stop, Information };
 
@@ -32,10 +32,10 @@ struct LegacyMessage {
 };
 
 // The legacy file's name and folder, as every message but the first names them.
-std::u16string LegacyHeading(std::u16string_view legacyPath, UiText text = EnglishString);
+std::u16string LegacyHeading(std::u16string_view legacyPath, UiText text = UiString);
 
 LegacyMessage LegacyResultMessage(int result, std::u16string_view legacyPath,
                                   std::u16string_view newPath, std::u16string_view programFolder,
-                                  UiText text = EnglishString);
+                                  UiText text = UiString);
 
 }  // namespace ql

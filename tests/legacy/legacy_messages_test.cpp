@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/strings.h"
 #include "legacy/legacy_result.h"
 #include "legacy/text_format.h"
 
