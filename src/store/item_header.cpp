@@ -7,6 +7,7 @@
 #include "store/byte_order.h"
 #include "store/md5.h"
 #include "store/record_file.h"
+#include "store/text_block.h"
 
 namespace ql {
 
@@ -67,17 +68,8 @@ void ItemHeader::InitFolder(const ItemId& parent, bool formsFolder) {
 }
 
 std::u16string ItemHeader::GetName() const {
-    if (!key_ || !key_->IsKeyed() || AllZero(At(kName), kNameSize)) return {};
-    uint8_t plain[kNameSize];
-    if (!key_->Decrypt(At(kName), kNameSize, plain)) return {};
-    std::u16string name;
-    for (std::size_t i = 0; i < kMaxItemNameLength; ++i) {
-        const char16_t c = static_cast<char16_t>(GetU16(plain + 2 * i));
-        if (c == 0) break;
-        name.push_back(c);
-    }
-    std::fill(std::begin(plain), std::end(plain), uint8_t{0});
-    return name;
+    if (!key_) return {};
+    return DecryptTextBlock(*key_, At(kName), kNameSize, kMaxItemNameLength);
 }
 
 bool ItemHeader::SetName(std::optional<std::u16string_view> text) {
@@ -90,10 +82,7 @@ bool ItemHeader::SetName(std::optional<std::u16string_view> text) {
     }
     const std::u16string_view name = text->substr(0, kMaxItemNameLength);
     if (!AllZero(At(kName), kNameSize) && GetName() == name) return true;
-    uint8_t plain[kNameSize] = {};
-    for (std::size_t i = 0; i < name.size(); ++i) PutU16(plain + 2 * i, name[i]);
-    if (!key_->Encrypt(plain, kNameSize, At(kName))) return false;
-    std::fill(std::begin(plain), std::end(plain), uint8_t{0});
+    if (!EncryptTextBlock(*key_, name, kMaxItemNameLength, At(kName), kNameSize)) return false;
     Touch(ITEM_NAME_CHANGED);
     return true;
 }

@@ -137,7 +137,7 @@ inline constexpr uint32_t kChunkImage = 3;
 inline constexpr uint32_t kChunkSound = 4;
 inline constexpr uint32_t kChunkAttachment = 6;
 
-inline constexpr uint32_t kFieldHeaderSize = 72;
+// The field header (72 bytes) is CardField::Header.
 inline constexpr uint32_t kImageHeaderSize = 48;
 inline constexpr uint32_t kSoundHeaderSize = 32;
 inline constexpr uint32_t kAttachmentHeaderSize = 68;
