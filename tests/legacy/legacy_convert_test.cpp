@@ -228,8 +228,8 @@ TEST_F(ConvertTest, ImagesSwapTheDisplayModesTwoAndThree) {
         std::vector<test::LegacyEntry> entries = {NumberEntry(451, c.mode),
                                                   TextEntry(452, u"C:\\Pictures\\sky.bmp")};
         if (c.withBytes) entries.push_back(BytesEntry(450, picture));
+        wallet_.ReleaseWallet();  // before its file goes, which Windows insists on
         std::filesystem::remove(std::filesystem::path(dir_.Path(u"Home.ql5")));
-        wallet_.ReleaseWallet();
         ASSERT_EQ(Convert(OneCard({.hasImage = c.hasImage, .entries = entries})), LEGACY_CONVERTED);
         const std::unique_ptr<CardRecord> card = OnlyCard();
         ASSERT_TRUE(card);

@@ -15,7 +15,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 struct LegacyEntry {
     std::uint32_t tag = 0;
-    Bytes bytes;
+    Bytes bytes{};
 };
 
 // A data block entry holding zero-terminated UTF-16 text, or one u32.
@@ -26,7 +26,7 @@ struct LegacyFolderSpec {
     std::uint32_t number = 0;
     std::uint32_t formCode = 0;
     std::uint32_t icon = 0;
-    std::u16string name;
+    std::u16string name{};
 };
 
 struct LegacyCardSpec {
@@ -39,8 +39,8 @@ struct LegacyCardSpec {
     std::uint16_t hasImage = 0;
     std::uint8_t boldFlags = 0;   // bit 0 values, bit 1 names
     std::uint8_t soundFlags = 0;  // bit 0 has a sound
-    std::u16string name;
-    std::vector<LegacyEntry> entries;
+    std::u16string name{};
+    std::vector<LegacyEntry> entries{};
     bool encrypted = true;
 };
 
