@@ -168,6 +168,7 @@ int Convert(const std::u16string& legacyPath, std::u16string_view password, std:
     for (const LegacyFolder& folder : legacy.Folders()) {
         ConvertFolder(*wallet, legacy, folder, customForms);
     }
+    // A new wallet whose sections could not be written is not reported as converted.
     return wallet->CloseWallet(true) == CLOSE_OK ? LEGACY_CONVERTED : LEGACY_CREATE_FAILED;
 }
 

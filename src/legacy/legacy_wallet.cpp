@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 #include <string_view>
 
 #include "store/byte_order.h"
@@ -195,7 +196,12 @@ std::optional<LegacyDataBlock> LegacyWallet::ReadDataBlock(const LegacyCard& car
         return std::nullopt;
     }
     if (card.encrypted && !key_.IsKeyed()) return std::nullopt;
-    std::vector<std::uint8_t> bytes(card.dataSize);
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes.resize(card.dataSize);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;  // a block too large for memory counts as unreadable
+    }
     if (!file_.Seek(card.dataOffset) || file_.Read(bytes.data(), bytes.size()) != RECORD_OK) {
         return std::nullopt;
     }
