@@ -7,6 +7,7 @@ namespace ql {
 void RecordTable::Clear() {
     order_.clear();
     byId_.clear();
+    hiddenCount_ = 0;
 }
 
 void RecordTable::Append(const RecordSlot& slot) {
@@ -41,13 +42,20 @@ void RecordTable::MoveBackAfter(std::size_t position, int64_t bytes) {
     for (std::size_t i = position; i < order_.size(); ++i) order_[i]->offset -= bytes;
 }
 
+void RecordTable::Unlink(const RecordSlot* slot) {
+    const auto it = byId_.find(slot->id);
+    if (it == byId_.end()) return;
+    auto& sameId = it->second;
+    const auto found = std::find(sameId.begin(), sameId.end(), slot);
+    if (found != sameId.end()) sameId.erase(found);
+    if (sameId.empty()) byId_.erase(it);
+}
+
 void RecordTable::Remove(const RecordSlot* slot) {
     const std::size_t position = PositionOf(slot);
-    if (position >= order_.size() || order_[position].get() != slot) return;
+    if (position >= order_.size() || order_[position].get() != slot || slot->hidden) return;
     const int64_t length = slot->End() - slot->offset;
-    auto& sameId = byId_[slot->id];
-    sameId.erase(std::find(sameId.begin(), sameId.end(), slot));
-    if (sameId.empty()) byId_.erase(slot->id);
+    Unlink(slot);
     order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(position));
     MoveBackAfter(position, length);
 }
@@ -60,6 +68,31 @@ void RecordTable::Tombstone(const RecordSlot* slot) {
     s.contentsSize = 0;
     s.deleted = true;
     MoveBackAfter(position + 1, length);
+}
+
+void RecordTable::Hide(const RecordSlot* slot) {
+    const std::size_t position = PositionOf(slot);
+    if (position >= order_.size() || order_[position].get() != slot || slot->hidden) return;
+    Unlink(slot);
+    order_[position]->hidden = true;
+    ++hiddenCount_;
+}
+
+void RecordTable::DropHidden() {
+    int64_t removed = 0;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        RecordSlot& slot = *order_[i];
+        if (slot.hidden) {
+            removed += slot.End() - slot.offset;
+            continue;
+        }
+        slot.offset -= removed;
+        if (kept != i) order_[kept] = std::move(order_[i]);
+        ++kept;
+    }
+    order_.resize(kept);
+    hiddenCount_ = 0;
 }
 
 }  // namespace ql

@@ -20,6 +20,7 @@ struct RecordSlot {
     uint32_t contentsSize = 0;  // card contents after them
     ItemKind kind = ITEM_NONE;
     bool deleted = false;
+    bool hidden = false;  // cut in a batch: still in the file, no longer found by id
 
     int64_t ContentsOffset() const { return offset + headerBytes; }
     int64_t End() const { return ContentsOffset() + contentsSize; }
@@ -46,6 +47,11 @@ class RecordTable {
     void Remove(const RecordSlot* slot);
     // The record became a tombstone and its contents were cut: later records move back.
     void Tombstone(const RecordSlot* slot);
+    // The record is to be cut later: lookups by id no longer find it.
+    void Hide(const RecordSlot* slot);
+    bool HasHidden() const { return hiddenCount_ > 0; }
+    // The hidden records' bytes were cut from the file: they go, later records move back.
+    void DropHidden();
 
     std::size_t Count() const { return order_.size(); }
     const RecordSlot& At(std::size_t position) const { return *order_[position]; }
@@ -54,10 +60,12 @@ class RecordTable {
 
   private:
     std::size_t PositionOf(const RecordSlot* slot) const;
+    void Unlink(const RecordSlot* slot);  // from byId_
     void MoveBackAfter(std::size_t position, int64_t bytes);
 
     std::vector<std::unique_ptr<RecordSlot>> order_;                         // ascending offsets
     std::unordered_map<ItemId, std::vector<RecordSlot*>, ItemIdHash> byId_;  // file order
+    std::size_t hiddenCount_ = 0;
 };
 
 }  // namespace ql

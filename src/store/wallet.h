@@ -153,6 +153,9 @@ class Wallet {
 
     const FileHeader& Header() const { return header_; }
     const WalletInfo& Info() const { return info_; }
+    // Takes another copy's information section whole and marks it changed; for a copy of this
+    // same wallet only (same creation time and key material). False when its magics are wrong.
+    bool ReplaceInfoRecord(const WalletInfo::Record& record);
     const WalletSettings& Settings() const { return settings_; }
     // The key of item names and card contents; shared with every header of this wallet.
     std::shared_ptr<const CipherKey> DataKey() const { return info_.DataKey(); }
@@ -172,6 +175,10 @@ class Wallet {
     int FormsFolderIndex() const { return formsFolderIndex_; }
     // 100, 200 or 300 for the list codes; otherwise the kind of entry i; 0 when none.
     int NodeKindOf(int indexOrListCode) const;
+
+    // Binds a header read from another copy of this wallet (which shares the data key) to this
+    // wallet's key and clock, so that it can be saved here.
+    void BindItem(ItemHeader& header) const { Bind(header); }
 
     // New, unsaved items bound to this wallet's key and clock.
     std::unique_ptr<ItemHeader> NewFolder(const ItemId& parent, bool formsFolder);
@@ -240,6 +247,12 @@ class Wallet {
     std::optional<RecordLocation> FindRecord(const ItemId& id);
     // Removes the item's record (header, icon bytes, contents) from the file.
     bool CutRecord(const ItemId& id);
+    // Between BeginCutBatch and EndCutBatch the records that CutRecord, ReplaceCard and
+    // ReplaceItem cut are only hidden from lookups; EndCutBatch removes them all in one sweep
+    // through the file, where cutting them one by one would move the rest of the file each
+    // time. False when the sweep fails (the table is then read again from the file).
+    void BeginCutBatch() { cutBatch_ = true; }
+    [[nodiscard]] bool EndCutBatch();
     // Turns the item's record into a tombstone in place and removes its contents.
     bool TombstoneRecord(const ItemId& id);
     // Every record of the file in file order, tombstones included.
@@ -262,6 +275,9 @@ class Wallet {
     int64_t AppendPosition();
     bool WriteAtEnd(const std::vector<uint8_t>& bytes, RecordSlot& slot);
     bool RemoveRange(int64_t start, int64_t length);
+    // Copies `length` bytes (all up to the end of the file when negative) from `from` down to
+    // `to`, which moves past them.
+    bool MoveBytesDown(int64_t from, int64_t& to, int64_t length);
     bool CutSlot(const RecordSlot* slot);
     std::unique_ptr<CardRecord> LoadSlot(const RecordSlot& slot);
     std::span<const uint8_t> ReadBytes(int64_t offset, std::size_t length);
@@ -279,6 +295,7 @@ class Wallet {
     bool syncMode_ = false;
     bool itemsDamaged_ = false;  // the item list ended in a damaged record
     bool recordsKnown_ = false;  // records_ mirrors the file
+    bool cutBatch_ = false;      // cuts only hide records until EndCutBatch
 
     RecordTable records_;
     std::vector<std::unique_ptr<ItemHeader>> index_;

@@ -165,7 +165,7 @@ int Wallet::PurgeTombstones() {
     int removed = 0;
     for (std::size_t position = 0; position < records_.Count();) {
         const RecordSlot& slot = records_.At(position);
-        if (slot.deleted && (slot.kind == ITEM_CARD || slot.kind == ITEM_FOLDER)) {
+        if (!slot.hidden && slot.deleted && (slot.kind == ITEM_CARD || slot.kind == ITEM_FOLDER)) {
             if (!CutSlot(&slot)) break;
             ++removed;
         } else {

@@ -78,6 +78,16 @@ int WalletInfo::Read() {
     return RECORD_OK;
 }
 
+bool WalletInfo::Assign(const Record& record) {
+    if (std::memcmp(record.data() + kHeadMagic, kHead.data(), 16) != 0 ||
+        std::memcmp(record.data() + kTailMagic, kTail.data(), 16) != 0)
+        return false;
+    record_ = record;
+    RebuildKeys();
+    changed = true;
+    return true;
+}
+
 int WalletInfo::Write(Random& random) {
     PutU32(At(kRandom1), static_cast<uint32_t>(random.Next()));
     PutU32(At(kRandom2), static_cast<uint32_t>(random.Next()));

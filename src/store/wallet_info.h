@@ -66,6 +66,9 @@ class WalletInfo {
     void StampSyncTime(const SystemTime& now);
 
     const Record& Bytes() const { return record_; }
+    // Takes a whole record (rebuilding both keys) and marks it changed; false, and nothing
+    // taken, when its magics are wrong.
+    bool Assign(const Record& record);
 
     RecordFile file{info_layout::kSize};
     bool changed = false;

@@ -44,6 +44,7 @@ int Wallet::ReleaseWallet() {
     formsFolderIndex_ = -1;
     records_.Clear();
     recordsKnown_ = false;
+    cutBatch_ = false;
     itemsDamaged_ = false;
     path_.clear();
     open_ = false;
@@ -231,6 +232,10 @@ bool Wallet::GetSpecialFolder(int n, std::u16string& name, uint32_t& icon) const
 
 bool Wallet::SetSpecialFolder(int n, std::optional<std::u16string_view> name, uint32_t icon) {
     return open_ && info_.SetSpecialFolder(n, name, icon, clock_->Now());
+}
+
+bool Wallet::ReplaceInfoRecord(const WalletInfo::Record& record) {
+    return open_ && info_.Assign(record);
 }
 
 void Wallet::StampSyncTime() {

@@ -153,30 +153,68 @@ std::optional<RecordLocation> Wallet::FindRecord(const ItemId& id) {
     return RecordLocation{slot->offset, slot->headerBytes, slot->contentsSize};
 }
 
-bool Wallet::RemoveRange(int64_t start, int64_t length) {
-    if (length <= 0) return true;
-    ForgetReadAhead();
+bool Wallet::MoveBytesDown(int64_t from, int64_t& to, int64_t length) {
     std::vector<uint8_t> buffer(kMoveChunk);
-    int64_t from = start + length, to = start;
-    for (;;) {
+    while (length != 0) {
+        const std::size_t want =
+            length < 0 ? buffer.size()
+                       : static_cast<std::size_t>(std::min<int64_t>(length, kMoveChunk));
         std::size_t done = 0;
         if (!file_.Seek(from)) return false;
-        const int result = file_.Read(buffer.data(), buffer.size(), &done);
+        const int result = file_.Read(buffer.data(), want, &done);
         if (result != RECORD_OK && result != RECORD_SHORT && result != RECORD_END) return false;
-        if (done == 0) break;
+        if (done == 0) return length < 0;  // the end of the file
         if (!file_.Seek(to) || file_.Write(buffer.data(), done) != RECORD_OK) return false;
         from += static_cast<int64_t>(done);
         to += static_cast<int64_t>(done);
+        if (length > 0) length -= static_cast<int64_t>(done);
     }
-    return file_.Seek(to) && file_.SetEnd();
+    return true;
+}
+
+bool Wallet::RemoveRange(int64_t start, int64_t length) {
+    if (length <= 0) return true;
+    ForgetReadAhead();
+    int64_t to = start;
+    return MoveBytesDown(start + length, to, -1) && file_.Seek(to) && file_.SetEnd();
 }
 
 bool Wallet::CutSlot(const RecordSlot* slot) {
+    if (cutBatch_) {
+        records_.Hide(slot);
+        return true;
+    }
     if (!RemoveRange(slot->offset, slot->End() - slot->offset)) {
         recordsKnown_ = false;  // the file is no longer what the table says
         return false;
     }
     records_.Remove(slot);
+    return true;
+}
+
+bool Wallet::EndCutBatch() {
+    cutBatch_ = false;
+    if (!records_.HasHidden()) return true;
+    ForgetReadAhead();
+    // From the first hidden record on, every stretch of kept bytes moves down over the gaps.
+    int64_t to = -1;  // where the next kept byte goes
+    int64_t keptStart = 0;
+    bool moved = CanWrite();
+    for (std::size_t position = 0; moved && position < records_.Count(); ++position) {
+        const RecordSlot& slot = records_.At(position);
+        if (!slot.hidden) continue;
+        if (to < 0)
+            to = slot.offset;
+        else
+            moved = MoveBytesDown(keptStart, to, slot.offset - keptStart);
+        keptStart = slot.End();
+    }
+    moved = moved && MoveBytesDown(keptStart, to, -1) && file_.Seek(to) && file_.SetEnd();
+    if (!moved) {
+        recordsKnown_ = false;  // the file is no longer what the table says
+        return false;
+    }
+    records_.DropHidden();
     return true;
 }
 

@@ -37,7 +37,7 @@ int Wallet::SearchWallet(std::u16string_view text, bool includeFieldNames, bool 
 
     for (std::size_t position = 0; position < records_.Count(); ++position) {
         const RecordSlot& slot = records_.At(position);
-        if (slot.kind != ITEM_CARD || slot.deleted) continue;
+        if (slot.kind != ITEM_CARD || slot.deleted || slot.hidden) continue;
         const int index = IndexOfId(slot.id);
         const ItemHeader* item = ItemAt(index);
         if (!item) continue;

@@ -121,5 +121,51 @@ TEST_F(RecordTableTest, AnswersLikeTheScansThroughTombstonesAndCuts) {
     ExpectTableMatchesScans(ids);
 }
 
+// A batch hides what it cuts at once and removes it in one sweep: the file must end up as the
+// same cuts made one by one leave it, whatever mix of cuts, replacements and tombstones.
+TEST_F(RecordTableTest, BatchedCutsLeaveTheFileAsCutsOneByOne) {
+    const int folder = AddFolder(u"folder");
+    std::vector<ItemId> ids{IdAt(folder)};
+    for (int c = 0; c < 10; ++c) {
+        const int index = AddCard(u"card", folder, std::vector<std::u16string>(c % 4, u"value"));
+        ids.push_back(IdAt(index));
+    }
+    ASSERT_TRUE(wallet_.DeleteItem(wallet_.IndexOfId(ids[4])));
+    const std::u16string copyPath = dir_.Path(u"copy.ql5");
+    WriteFileBytes(copyPath, FileBytes());
+    Wallet oneByOne(clock_);
+    ASSERT_EQ(oneByOne.OpenWallet(copyPath, kPassword, false), OPEN_OK);
+
+    const auto run = [&](Wallet& w, bool batched) {
+        const auto replaceCard = [&](const ItemId& id) {
+            auto card = w.LoadCard(id);
+            ASSERT_NE(card, nullptr);
+            card->NewField(QLF_DEFAULT)->SetValue(u"new");
+            ASSERT_GE(w.UpdateCard(*card), 0);
+        };
+        ASSERT_TRUE(w.CutRecord(ids[1]));
+        replaceCard(ids[10]);  // the last record
+        replaceCard(ids[3]);
+        ASSERT_TRUE(w.CutRecord(ids[4]));  // a tombstone
+        ASSERT_TRUE(w.CutRecord(ids[2]));  // next to the first cut
+        ASSERT_TRUE(w.DeleteItem(w.IndexOfId(ids[7])));
+        auto header = w.CopyFolderHeader(ids[0]);
+        ASSERT_TRUE(header->SetName(u"renamed"));
+        ASSERT_GE(w.UpdateFolder(*header), 0);
+        replaceCard(ids[3]);  // twice in one batch
+        if (batched) {
+            // Lookups see only what is left.
+            EXPECT_FALSE(w.FindRecord(ids[1]).has_value());
+            EXPECT_EQ(w.LoadCard(ids[3])->FieldCount(), 4);
+        }
+    };
+    wallet_.BeginCutBatch();
+    run(wallet_, true);
+    ASSERT_TRUE(wallet_.EndCutBatch());
+    run(oneByOne, false);
+    EXPECT_EQ(FileBytes(), ReadFileBytes(copyPath));
+    ExpectTableMatchesScans(ids);
+}
+
 }  // namespace
 }  // namespace ql
