@@ -40,7 +40,11 @@ int main(int argc, char** argv) {
                          arguments.Error().c_str(), argv[1], command.usage.c_str());
             return qlwallet::EXIT_USAGE;
         }
-        return command.run(arguments);
+        const int status = command.run(arguments);
+        if (status == qlwallet::EXIT_USAGE) {
+            std::fprintf(stderr, "usage: qlwallet %s %s\n", argv[1], command.usage.c_str());
+        }
+        return status;
     }
     std::fprintf(stderr, "qlwallet: unknown command \"%s\"\n", argv[1]);
     return Usage();
