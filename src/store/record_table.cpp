@@ -95,4 +95,10 @@ void RecordTable::DropHidden() {
     hiddenCount_ = 0;
 }
 
+void RecordTable::SetDeleted(const RecordSlot* slot, bool deleted) {
+    const std::size_t position = PositionOf(slot);
+    if (position < order_.size() && order_[position].get() == slot)
+        order_[position]->deleted = deleted;
+}
+
 }  // namespace ql

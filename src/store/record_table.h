@@ -52,6 +52,8 @@ class RecordTable {
     bool HasHidden() const { return hiddenCount_ > 0; }
     // The hidden records' bytes were cut from the file: they go, later records move back.
     void DropHidden();
+    // The record's header was rewritten in place with this deleted flag.
+    void SetDeleted(const RecordSlot* slot, bool deleted);
 
     std::size_t Count() const { return order_.size(); }
     const RecordSlot& At(std::size_t position) const { return *order_[position]; }
