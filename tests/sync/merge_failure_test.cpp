@@ -102,6 +102,20 @@ TEST_F(MergeFailureTest, FilesThatAreMissingOrDoNotOpenFailAndStayAsTheyWere) {
     }
 }
 
+// The desktop wallet holds its file for writing, so a device copy that is the same file
+// does not open, rather than being read while it changes.
+TEST_F(MergeFailureTest, TheDesktopWalletAsItsOwnDeviceCopyDoesNotOpen) {
+    ASSERT_NO_FATAL_FAILURE(Build());
+    const auto bytes = ReadBytes(desktop_);
+    MergeRequest request;
+    request.desktopPath = request.devicePath = desktop_;
+    FixedClock clock(Day(20));
+    EXPECT_EQ(MergeWallets(request, clock), MERGE_FAILED);
+    EXPECT_EQ(request.failure, MERGE_DEVICE_NOT_OPEN);
+    EXPECT_EQ(request.openCode, OPEN_CANNOT_OPEN);
+    EXPECT_EQ(ReadBytes(desktop_), bytes);
+}
+
 TEST_F(MergeFailureTest, ADesktopWalletThatDoesNotOpenAgainFailsTheMerge) {
     ASSERT_NO_FATAL_FAILURE(Build());
     onStage_ = [&](int stage) {
