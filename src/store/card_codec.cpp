@@ -1,0 +1,250 @@
+#include "store/card_codec.h"
+
+#include <cstring>
+#include <string>
+
+#include "store/byte_order.h"
+#include "store/wallet_layout.h"
+
+namespace ql {
+
+using namespace contents_layout;
+
+// A field chunk's fixed header is exactly the field's own header (72 bytes).
+static_assert(kFieldHeaderSize == 72);
+
+namespace {
+
+std::vector<uint8_t> TextBytes(std::u16string_view text) {
+    std::vector<uint8_t> bytes(text.size() * 2);
+    for (std::size_t i = 0; i < text.size(); ++i) PutU16(bytes.data() + 2 * i, text[i]);
+    return bytes;
+}
+
+std::u16string BytesText(std::span<const uint8_t> bytes) {
+    std::u16string text(bytes.size() / 2, u'\0');
+    for (std::size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char16_t>(GetU16(bytes.data() + 2 * i));
+    return text;
+}
+
+// Builds a payload: a fixed header followed by encrypted, padded blocks whose size and padding
+// words go into the header at the given offsets.
+class PayloadWriter {
+  public:
+    PayloadWriter(const uint8_t* header, std::size_t headerSize, const CipherKey& key)
+        : bytes_(header, header + headerSize), key_(key) {}
+
+    // Returns the padded size.
+    uint32_t AddBlock(std::span<const uint8_t> plain, uint32_t sizeOffset) {
+        const uint32_t n = static_cast<uint32_t>(plain.size());
+        PutU32(bytes_.data() + sizeOffset, PaddedSize(n));
+        PutU32(bytes_.data() + sizeOffset + 4, PaddingFor(n));
+        const std::size_t at = bytes_.size();
+        bytes_.resize(at + PaddedSize(n), 0);
+        if (n > 0 && !key_.Encrypt(plain.data(), n, bytes_.data() + at)) ok_ = false;
+        return PaddedSize(n);
+    }
+    void PutWord(uint32_t offset, uint32_t value) { PutU32(bytes_.data() + offset, value); }
+    bool ok() const { return ok_; }
+    std::vector<uint8_t>& Bytes() { return bytes_; }
+
+  private:
+    std::vector<uint8_t> bytes_;
+    const CipherKey& key_;
+    bool ok_ = true;
+};
+
+// Reads the blocks of a payload in order, each only while it lies inside the payload.
+class PayloadReader {
+  public:
+    PayloadReader(std::span<const uint8_t> payload, std::size_t headerSize, const CipherKey& key)
+        : payload_(payload), pos_(headerSize), key_(key) {}
+
+    // The decrypted block whose size and padding words are at `sizeOffset`; empty when absent
+    // or when it (or a block before it) does not fit.
+    std::vector<uint8_t> NextBlock(uint32_t sizeOffset) {
+        if (stopped_) return {};
+        const uint32_t size = GetU32(payload_.data() + sizeOffset);
+        const uint32_t padding = GetU32(payload_.data() + sizeOffset + 4);
+        if (size == 0) return {};
+        if (padding < 1 || padding > 4 || padding > size || size > payload_.size() - pos_) {
+            stopped_ = true;
+            return {};
+        }
+        const uint32_t n = size - padding;
+        std::vector<uint8_t> plain(n);
+        if (n > 0 && !key_.Decrypt(payload_.data() + pos_, n, plain.data())) plain.clear();
+        pos_ += size;
+        return plain;
+    }
+
+  private:
+    std::span<const uint8_t> payload_;
+    std::size_t pos_;
+    const CipherKey& key_;
+    bool stopped_ = false;
+};
+
+bool IsSelectionType(uint32_t type) { return type == QLF_YESNO || type == QLF_SELECTION; }
+
+std::vector<uint8_t> FieldPayload(const CardField& field, const CipherKey& key, bool& ok) {
+    PayloadWriter writer(field.HeaderBytes().data(), kFieldHeaderSize, key);
+    uint32_t total = writer.AddBlock(TextBytes(field.Name()), FIELD_NAME_SIZE);
+    total += writer.AddBlock(TextBytes(field.Value()), FIELD_VALUE_SIZE);
+    const std::u16string list = IsSelectionType(field.Type()) ? field.ListText() : u"";
+    total += writer.AddBlock(TextBytes(list), FIELD_LIST_SIZE);
+    writer.PutWord(FIELD_BLOCKS_SIZE, total);
+    ok = ok && writer.ok();
+    return std::move(writer.Bytes());
+}
+
+template <typename Media>
+std::vector<uint8_t> MediaPayload(const Media& media, const CipherKey& key, bool& ok) {
+    PayloadWriter writer(media.header.data(), Media::kHeaderSize, key);
+    writer.AddBlock(media.data, Media::kDataSizeOffset);
+    writer.AddBlock(TextBytes(media.fileName), Media::kNameSizeOffset);
+    ok = ok && writer.ok();
+    return std::move(writer.Bytes());
+}
+
+void AppendChunk(std::vector<uint8_t>& out, uint32_t type, const std::vector<uint8_t>& payload) {
+    uint8_t head[kChunkHeaderSize] = {};
+    PutU32(head + 4, type);
+    PutU32(head + 8, static_cast<uint32_t>(payload.size()));
+    out.insert(out.end(), head, head + kChunkHeaderSize);
+    out.insert(out.end(), payload.begin(), payload.end());
+}
+
+bool ParseField(std::span<const uint8_t> payload, const CipherKey& key, CardField& field) {
+    if (payload.size() < kFieldHeaderSize) return false;
+    CardField::Header header;
+    std::memcpy(header.data(), payload.data(), kFieldHeaderSize);
+    field.SetHeaderBytes(header);
+    PayloadReader reader(payload, kFieldHeaderSize, key);
+    field.SetName(BytesText(reader.NextBlock(FIELD_NAME_SIZE)));
+    const std::u16string value = BytesText(reader.NextBlock(FIELD_VALUE_SIZE));
+    if (!value.empty()) field.SetValue(value);
+    const std::u16string list = BytesText(reader.NextBlock(FIELD_LIST_SIZE));
+    if (!list.empty()) field.SetListFromText(list);
+    field.ClearChanges();
+    return true;
+}
+
+template <typename Media>
+bool ParseMedia(std::span<const uint8_t> payload, const CipherKey& key, Media& media) {
+    if (payload.size() < Media::kHeaderSize) return false;
+    std::memcpy(media.header.data(), payload.data(), Media::kHeaderSize);
+    PayloadReader reader(payload, Media::kHeaderSize, key);
+    media.data = reader.NextBlock(Media::kDataSizeOffset);
+    media.fileName = BytesText(reader.NextBlock(Media::kNameSizeOffset));
+    return true;
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeCardContents(const CardRecord& card, const CipherKey& key) {
+    if (!key.IsKeyed()) return {};
+    std::vector<uint8_t> out(kDisplayBlockSize);
+    for (int i = 0; i < 16; ++i) PutU32(out.data() + 4 * i, card.Display()[i]);
+    bool ok = true;
+    for (int i = 0; i < card.FieldCount(); ++i)
+        AppendChunk(out, kChunkField, FieldPayload(*card.FieldAt(i), key, ok));
+    if (card.Image()) AppendChunk(out, kChunkImage, MediaPayload(*card.Image(), key, ok));
+    if (card.Sound()) AppendChunk(out, kChunkSound, MediaPayload(*card.Sound(), key, ok));
+    for (int slot = 0; slot < CardRecord::kAttachmentSlots; ++slot)
+        if (const CardAttachment* a = card.AttachmentAt(slot))
+            AppendChunk(out, kChunkAttachment, MediaPayload(*a, key, ok));
+    if (!ok) return {};
+    return out;
+}
+
+int DecodeCardContents(std::span<const uint8_t> contents, const CipherKey& key, CardRecord& card) {
+    if (contents.size() < kDisplayBlockSize) return RECORD_BAD_FORMAT;
+    DisplayBlock display;
+    for (int i = 0; i < 16; ++i) display[i] = GetU32(contents.data() + 4 * i);
+    card.SetDisplay(display);
+    card.RemoveAllFields();
+    card.RemoveImage();
+    card.RemoveSound();
+    for (int slot = 0; slot < CardRecord::kAttachmentSlots; ++slot) card.RemoveAttachment(slot);
+
+    std::size_t pos = kDisplayBlockSize;
+    while (contents.size() - pos >= kChunkHeaderSize) {
+        const uint32_t type = GetU32(contents.data() + pos + 4);
+        const uint32_t length = GetU32(contents.data() + pos + 8);
+        pos += kChunkHeaderSize;
+        if (length > contents.size() - pos) return RECORD_BAD_FORMAT;
+        const auto payload = contents.subspan(pos, length);
+        pos += length;
+        if (type == kChunkField) {
+            CardField field;
+            if (card.FieldCount() < CardRecord::kMaxFields && ParseField(payload, key, field))
+                card.InsertField(std::move(field));
+        } else if (type == kChunkImage) {
+            CardImage image;
+            if (ParseMedia(payload, key, image)) card.SetImage(std::move(image));
+        } else if (type == kChunkSound) {
+            CardSound sound;
+            if (ParseMedia(payload, key, sound)) card.SetSound(std::move(sound));
+        } else if (type == kChunkAttachment) {
+            CardAttachment attachment;
+            if (ParseMedia(payload, key, attachment)) card.AddAttachment(std::move(attachment));
+        }
+        // Any other type is stepped over by its length.
+    }
+    card.loaded = true;
+    card.ClearChanged();
+    return RECORD_OK;
+}
+
+std::vector<uint8_t> EncodeCardRecord(CardRecord& card, const CipherKey& key) {
+    std::vector<uint8_t> contents = EncodeCardContents(card, key);
+    if (contents.empty()) return {};
+    ItemHeader& header = card.Header();
+    header.PrepareForWrite(static_cast<uint32_t>(contents.size()));
+    std::vector<uint8_t> out;
+    out.reserve(header.HeaderBytes() + contents.size());
+    out.insert(out.end(), header.Bytes().begin(), header.Bytes().end());
+    out.insert(out.end(), header.PaddedIconBytes().begin(), header.PaddedIconBytes().end());
+    out.insert(out.end(), contents.begin(), contents.end());
+    return out;
+}
+
+bool IconFieldsAgree(const ItemHeader::Record& record) {
+    const uint32_t size = GetU32(record.data() + item_layout::kIconSize);
+    const uint32_t padding = GetU32(record.data() + item_layout::kIconPadding);
+    return size == 0 || (padding >= 1 && padding <= 4 && padding <= size);
+}
+
+int DecodeItemHeader(std::span<const uint8_t> bytes, ItemHeader& header, std::size_t* consumed) {
+    if (consumed) *consumed = 0;
+    if (bytes.empty()) return RECORD_END;
+    if (bytes.size() < item_layout::kSize) return RECORD_SHORT;
+    const int tag = header.LoadRecord(bytes.first<item_layout::kSize>());
+    if (tag != RECORD_OK) return tag;
+    if (!IconFieldsAgree(header.Bytes())) return RECORD_BAD_FORMAT;
+    const uint32_t iconSize = GetU32(header.Bytes().data() + item_layout::kIconSize);
+    if (iconSize > bytes.size() - item_layout::kSize) return RECORD_SHORT;
+    const auto icon = bytes.subspan(item_layout::kSize, iconSize);
+    header.LoadIconBytes(std::vector<uint8_t>(icon.begin(), icon.end()));
+    if (consumed) *consumed = item_layout::kSize + iconSize;
+    return RECORD_OK;
+}
+
+int DecodeCardRecord(std::span<const uint8_t> bytes, const CipherKey& key, CardRecord& card,
+                     std::size_t* consumed) {
+    if (consumed) *consumed = 0;
+    std::size_t headerBytes = 0;
+    const int result = DecodeItemHeader(bytes, card.Header(), &headerBytes);
+    if (result != RECORD_OK) return result;
+    if (card.Header().Kind() != ITEM_CARD) return RECORD_BAD_FORMAT;
+    const uint32_t size = card.Header().ContentsSize();
+    if (size > bytes.size() - headerBytes) return RECORD_SHORT;
+    const int contents = DecodeCardContents(bytes.subspan(headerBytes, size), key, card);
+    if (contents != RECORD_OK) return contents;
+    if (consumed) *consumed = headerBytes + size;
+    return RECORD_OK;
+}
+
+}  // namespace ql

@@ -1,0 +1,223 @@
+// Item records in the wallet file: appending, replacing, rewriting in place, tombstoning and
+// cutting out, each going straight to the record through the record table.
+#include <algorithm>
+#include <new>
+
+#include "store/card_codec.h"
+#include "store/item_io.h"
+#include "store/record_scan.h"
+#include "store/wallet.h"
+
+namespace ql {
+
+namespace {
+
+constexpr std::size_t kMoveChunk = 32768;
+
+std::vector<uint8_t> HeaderRecordBytes(const ItemHeader& header) {
+    std::vector<uint8_t> bytes(header.Bytes().begin(), header.Bytes().end());
+    if (header.Icon() == ICON_CUSTOM)
+        bytes.insert(bytes.end(), header.PaddedIconBytes().begin(), header.PaddedIconBytes().end());
+    return bytes;
+}
+
+RecordSlot SlotFor(const ItemHeader& header, std::size_t headerBytes, uint32_t contentsSize) {
+    RecordSlot slot;
+    slot.id = header.Id();
+    slot.headerBytes = static_cast<uint32_t>(headerBytes);
+    slot.contentsSize = contentsSize;
+    slot.kind = header.Kind();
+    slot.deleted = header.IsDeleted();
+    return slot;
+}
+
+}  // namespace
+
+bool Wallet::EnsureRecords() {
+    if (recordsKnown_) return true;
+    if (!file_.IsOpen()) return false;
+    records_.Clear();
+    RecordFile items;
+    items.Attach(&file_);
+    ItemHeader scratch;
+    try {
+        const int result = ScanItemRecords(items, scratch, [&](ItemHeader&, const RecordSlot& s) {
+            records_.Append(s);
+            return true;
+        });
+        if (result != RECORD_END && result != RECORD_OK) itemsDamaged_ = true;
+    } catch (const std::bad_alloc&) {
+        records_.Clear();
+        return false;
+    }
+    recordsKnown_ = true;
+    return true;
+}
+
+const RecordTable& Wallet::Records() {
+    EnsureRecords();
+    return records_;
+}
+
+int64_t Wallet::AppendPosition() {
+    // A last record whose contents the file cuts short keeps its declared size: what is
+    // appended after it must not become part of it.
+    return std::max({file_.Size(), int64_t{file_layout::kItemsOffset}, records_.End()});
+}
+
+bool Wallet::WriteAtEnd(const std::vector<uint8_t>& bytes, RecordSlot& slot) {
+    const int64_t oldSize = file_.Size();
+    slot.offset = AppendPosition();
+    if (file_.Seek(slot.offset) && file_.Write(bytes.data(), bytes.size()) == RECORD_OK)
+        return true;
+    // Leave no half-written record behind.
+    if (file_.Seek(oldSize)) (void)file_.SetEnd();
+    return false;
+}
+
+int Wallet::AppendItem(ItemHeader& item) {
+    if (item.Kind() != ITEM_FOLDER && item.Kind() != ITEM_FORMS_FOLDER) return -1;
+    if (!CanAppend() || !EnsureRecords()) return -1;
+    item.PrepareForWrite(0);
+    const std::vector<uint8_t> bytes = HeaderRecordBytes(item);
+    RecordSlot slot = SlotFor(item, bytes.size(), 0);
+    if (!WriteAtEnd(bytes, slot)) return -1;
+    records_.Append(slot);
+    item.MarkWritten();
+    NoteCustomIcon(item);
+    return InsertIntoIndex(item);
+}
+
+int Wallet::AppendCard(CardRecord& card) {
+    if (card.Header().Kind() != ITEM_CARD) return -1;
+    if (!CanAppend() || !EnsureRecords()) return -1;
+    const std::vector<uint8_t> bytes = EncodeCardRecord(card, *info_.DataKey());
+    if (bytes.empty()) return -1;
+    const ItemHeader& header = card.Header();
+    RecordSlot slot = SlotFor(header, header.HeaderBytes(), header.ContentsSize());
+    if (!WriteAtEnd(bytes, slot)) return -1;
+    records_.Append(slot);
+    card.ClearChanged();
+    NoteCustomIcon(header);
+    return InsertIntoIndex(header);
+}
+
+int Wallet::ReplaceCard(CardRecord& card) {
+    if (!CanAppend() || !EnsureRecords()) return -1;
+    // The new version goes in before the stored one goes out, so a failed write loses nothing.
+    const RecordSlot* stored = records_.FindPreferLive(card.Header().Id());
+    const int index = AppendCard(card);
+    if (index < 0) return -1;
+    return !stored || CutSlot(stored) ? index : -1;
+}
+
+int Wallet::ReplaceItem(ItemHeader& item) {
+    if (!CanAppend() || !EnsureRecords()) return -1;
+    const RecordSlot* stored = records_.FindPreferLive(item.Id());
+    const int index = AppendItem(item);
+    if (index < 0) return -1;
+    return !stored || CutSlot(stored) ? index : -1;
+}
+
+bool Wallet::RewriteItemHeader(ItemHeader& item) {
+    if (!CanWrite() || !EnsureRecords()) return false;
+    const RecordSlot* slot = records_.Find(item.Id(), RecordMatch::Live);
+    if (!slot) return false;
+    item.PrepareForWrite(slot->contentsSize);
+    const std::vector<uint8_t> bytes = HeaderRecordBytes(item);
+    if (bytes.size() != slot->headerBytes) return false;
+    if (!file_.Seek(slot->offset) || file_.Write(bytes.data(), bytes.size()) != RECORD_OK)
+        return false;
+    item.MarkWritten();
+    if (ItemById(item.Id()) != &item) InsertIntoIndex(item);
+    return true;
+}
+
+std::optional<RecordLocation> Wallet::FindRecord(const ItemId& id) {
+    if (!EnsureRecords()) return std::nullopt;
+    const RecordSlot* slot = records_.Find(id, RecordMatch::Any);
+    if (!slot || !file_.Seek(slot->offset)) return std::nullopt;
+    return RecordLocation{slot->offset, slot->headerBytes, slot->contentsSize};
+}
+
+bool Wallet::RemoveRange(int64_t start, int64_t length) {
+    if (length <= 0) return true;
+    std::vector<uint8_t> buffer(kMoveChunk);
+    int64_t from = start + length, to = start;
+    for (;;) {
+        std::size_t done = 0;
+        if (!file_.Seek(from)) return false;
+        const int result = file_.Read(buffer.data(), buffer.size(), &done);
+        if (result != RECORD_OK && result != RECORD_SHORT && result != RECORD_END) return false;
+        if (done == 0) break;
+        if (!file_.Seek(to) || file_.Write(buffer.data(), done) != RECORD_OK) return false;
+        from += static_cast<int64_t>(done);
+        to += static_cast<int64_t>(done);
+    }
+    return file_.Seek(to) && file_.SetEnd();
+}
+
+bool Wallet::CutSlot(const RecordSlot* slot) {
+    if (!RemoveRange(slot->offset, slot->End() - slot->offset)) {
+        recordsKnown_ = false;  // the file is no longer what the table says
+        return false;
+    }
+    records_.Remove(slot);
+    return true;
+}
+
+bool Wallet::CutRecord(const ItemId& id) {
+    if (!CanWrite() || !EnsureRecords()) return false;
+    const RecordSlot* slot = records_.FindPreferLive(id);
+    return slot && CutSlot(slot);
+}
+
+bool Wallet::TombstoneRecord(const ItemId& id) {
+    if (!CanWrite() || !EnsureRecords()) return false;
+    const RecordSlot* slot = records_.FindPreferLive(id);
+    if (!slot || !file_.Seek(slot->offset)) return false;
+
+    // The stored header, marked deleted, without contents.
+    RecordFile record;
+    record.Attach(&file_);
+    ItemHeader stored;
+    Bind(stored);
+    std::size_t consumed = 0;
+    if (ReadItemHeader(record, stored, &consumed) != RECORD_OK) return false;
+    stored.SetDeleted(true);
+    stored.PrepareForWrite(0);
+    const std::vector<uint8_t> bytes = HeaderRecordBytes(stored);
+    if (bytes.size() != slot->headerBytes) return false;
+    if (!file_.Seek(slot->offset) || file_.Write(bytes.data(), bytes.size()) != RECORD_OK)
+        return false;
+    if (!RemoveRange(slot->ContentsOffset(), slot->contentsSize)) {
+        recordsKnown_ = false;
+        return false;
+    }
+    records_.Tombstone(slot);
+    return true;
+}
+
+std::unique_ptr<CardRecord> Wallet::LoadCard(const ItemId& id) {
+    if (!EnsureRecords()) return nullptr;
+    const RecordSlot* slot = records_.Find(id, RecordMatch::LiveCard);
+    return slot ? LoadSlot(*slot) : nullptr;
+}
+
+std::unique_ptr<CardRecord> Wallet::LoadSlot(const RecordSlot& slot) {
+    if (slot.End() > file_.Size() || !file_.Seek(slot.offset)) return nullptr;
+    try {
+        std::vector<uint8_t> bytes(static_cast<std::size_t>(slot.End() - slot.offset));
+        if (file_.Read(bytes.data(), bytes.size()) != RECORD_OK) return nullptr;
+        auto card = std::make_unique<CardRecord>();
+        Bind(card->Header());
+        std::size_t consumed = 0;
+        if (DecodeCardRecord(bytes, *info_.DataKey(), *card, &consumed) != RECORD_OK)
+            return nullptr;
+        return card;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+}  // namespace ql
