@@ -47,9 +47,13 @@ FileResult File::Write(const void* buffer, std::size_t count, std::size_t* done,
     const int64_t start = Position();
     if (guard_ && !guard_->BeforeWrite(*this, start, count)) return RECORD_FAILED;
     switch (CheckFileFault(FileOp::Write, path_)) {
-        case FaultVerdict::Proceed:
-            return WriteNative(buffer, count, done, peek);
+        case FaultVerdict::Proceed: {
+            const FileResult result = WriteNative(buffer, count, done, peek);
+            if (result != RECORD_OK && guard_) guard_->ChangeFailed(*this);
+            return result;
+        }
         case FaultVerdict::Fail:
+            if (guard_) guard_->ChangeFailed(*this);
             return RECORD_FAILED;
         case FaultVerdict::Tear:
             (void)WriteNative(buffer, count / 2, nullptr, false);
@@ -66,7 +70,9 @@ FileResult File::Write(const void* buffer, std::size_t count, std::size_t* done,
 bool File::SetEnd() {
     if (!IsOpen()) return false;
     if (guard_ && !guard_->BeforeSetEnd(*this, Position())) return false;
-    return UnderHook(FileOp::SetEnd, path_, [this] { return SetEndNative(); });
+    const bool done = UnderHook(FileOp::SetEnd, path_, [this] { return SetEndNative(); });
+    if (!done && guard_) guard_->ChangeFailed(*this);
+    return done;
 }
 
 bool File::Flush() {

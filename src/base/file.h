@@ -47,6 +47,8 @@ class FileWriteGuard {
     virtual bool BeforeWrite(File& file, int64_t offset, std::size_t count) = 0;
     // The file is about to end at `length`.
     virtual bool BeforeSetEnd(File& file, int64_t length) = 0;
+    // A write or shortening the guard let through failed: the file may hold part of it.
+    virtual void ChangeFailed(File& file) = 0;
 
   protected:
     ~FileWriteGuard() = default;

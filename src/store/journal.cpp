@@ -79,6 +79,11 @@ bool Journal::BeforeSetEnd(File&, int64_t length) {
     return Writable() && Save(length, originalLength_);
 }
 
+// Whoever made the change may not notice: the commit will roll it back instead.
+void Journal::ChangeFailed(File&) {
+    if (!replaying_ && depth_ > 0) failed_ = true;
+}
+
 bool Journal::Writable() const { return depth_ > 0 && !aborted_ && !failed_ && !broken_; }
 
 // Makes sure the original bytes of [from, to) that this change has not saved yet are in the

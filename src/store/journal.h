@@ -53,6 +53,7 @@ class Journal final : public FileWriteGuard {
     // Puts the wallet back as it was at the outermost Begin, however deep the call.
     [[nodiscard]] bool RollBack();
 
+    bool Attached() const { return wallet_ != nullptr; }
     bool InChange() const { return depth_ > 0; }
     // A rollback failed: the wallet waits for RecoverJournal and takes no more writes.
     bool Broken() const { return broken_; }
@@ -61,6 +62,7 @@ class Journal final : public FileWriteGuard {
 
     bool BeforeWrite(File& file, int64_t offset, std::size_t count) override;
     bool BeforeSetEnd(File& file, int64_t length) override;
+    void ChangeFailed(File& file) override;
 
   private:
     bool Writable() const;
@@ -77,7 +79,7 @@ class Journal final : public FileWriteGuard {
     bool created_ = false;  // the journal file exists for this change
     bool durable_ = false;  // everything written to the journal has been flushed
     bool listed_ = false;   // the journal's folder entry has been flushed
-    bool failed_ = false;   // a journal write failed: the change can only be rolled back
+    bool failed_ = false;   // a write failed: the change can only be rolled back
     bool aborted_ = false;  // rolled back; the outer levels still have to end
     bool broken_ = false;
     bool replaying_ = false;

@@ -37,6 +37,7 @@ void Wallet::AttachSections() {
 }
 
 int Wallet::ReleaseWallet() {
+    journal_.Detach();  // a change still open is rolled back first
     file_.Close();
     index_.clear();
     index_.reserve(4096);
@@ -126,9 +127,13 @@ int Wallet::OpenSections(const std::u16string& path, std::optional<std::u16strin
                          bool readOnly) {
     ReleaseWallet();
     if (path.size() < kMinPathLength) return OPEN_BAD_PATH;
+    // A change that a crash interrupted is undone before anything is read. A wallet that needs
+    // this and cannot be written (read-only media) cannot be read soundly either.
+    if (RecoverJournal(path) == Recovery::Failed) return OPEN_CANNOT_OPEN;
     if (file_.Open(path, readOnly ? FileAccess::Read : FileAccess::ReadWrite, FileShare::ShareRead,
                    FileCreate::OpenExisting) != FileOpenError::None)
         return OPEN_CANNOT_OPEN;
+    if (!readOnly) journal_.Attach(&file_);
     AttachSections();
     path_ = path;
 
@@ -176,15 +181,22 @@ int Wallet::OpenWallet(const std::u16string& path, std::optional<std::u16string_
 
 int Wallet::FlushWallet() {
     if (!open_) return CLOSE_NOTHING_OPEN;
-    if (!file_.Seek(0)) return OpenFailure(CLOSE_HEADER_FAILED);
+    // The three sections change together or not at all. A failure releases the wallet, which
+    // rolls back what was written.
+    JournalChange change(ActiveJournal());
+    if (!change.Started() || !file_.Seek(0)) return OpenFailure(CLOSE_HEADER_FAILED);
+    const bool headerChanged = header_.changed, infoChanged = info_.changed;
     if (header_.changed ? header_.Write() != RECORD_OK : !header_.file.Skip())
         return OpenFailure(CLOSE_HEADER_FAILED);
     if (info_.changed ? info_.Write(SharedRandom()) != RECORD_OK : !info_.file.Skip())
         return OpenFailure(CLOSE_INFO_FAILED);
     if (settings_.changed && settings_.Write() != RECORD_OK)
         return OpenFailure(CLOSE_SETTINGS_FAILED);
-    if (!readOnly_) (void)file_.Flush();
-    return CLOSE_OK;
+    if (change.Commit()) return CLOSE_OK;
+    // Nothing reached the disk: report the first section that was to be written.
+    return OpenFailure(headerChanged ? CLOSE_HEADER_FAILED
+                       : infoChanged ? CLOSE_INFO_FAILED
+                                     : CLOSE_SETTINGS_FAILED);
 }
 
 int Wallet::CloseWallet(bool save) {
