@@ -9,8 +9,14 @@ std::atomic<FileFaults*> installed{nullptr};
 }
 
 FaultVerdict FileFaults::Next(FileOp op, const std::u16string& path) {
-    ++count_;
     trace_.push_back({op, path});
+    const FaultVerdict verdict = Decide(op);
+    const bool flush = op == FileOp::Flush || op == FileOp::FlushFolder;
+    return verdict == FaultVerdict::Proceed && flush && skipFlushes_ ? FaultVerdict::Drop : verdict;
+}
+
+FaultVerdict FileFaults::Decide(FileOp op) {
+    ++count_;
     switch (mode_) {
         case Mode::None:
             return FaultVerdict::Proceed;

@@ -35,6 +35,10 @@ class FileFaults {
     FileFaults() = default;
     FileFaults(int failAt, Mode mode) : failAt_(failAt), mode_(mode) {}  // failAt counts from 1
 
+    // Flushes are counted and traced but not made: the power loss here is simulated, and real
+    // flushes only slow the tests down.
+    void SkipFlushes() { skipFlushes_ = true; }
+
     int Operations() const { return count_; }
     bool Fired() const { return mode_ != Mode::None && count_ >= failAt_; }
     bool PowerLost() const { return mode_ == Mode::PowerLoss && Fired(); }
@@ -43,9 +47,12 @@ class FileFaults {
     FaultVerdict Next(FileOp op, const std::u16string& path);
 
   private:
+    FaultVerdict Decide(FileOp op);
+
     int failAt_ = 0;
     Mode mode_ = Mode::None;
     int count_ = 0;
+    bool skipFlushes_ = false;
     std::vector<Step> trace_;
 };
 

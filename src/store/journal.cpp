@@ -10,12 +10,13 @@ namespace ql {
 
 Journal::~Journal() { Detach(); }
 
-void Journal::Attach(File* wallet) {
+bool Journal::Attach(File* wallet) {
     Detach();
     wallet_ = wallet;
-    if (!wallet_) return;
+    if (!wallet_) return false;
     path_ = JournalPath(wallet_->Path());
     wallet_->SetGuard(this);
+    return !FileExists(path_) || ReplayFromDisk();
 }
 
 void Journal::Detach() {
@@ -170,21 +171,25 @@ bool Journal::Undo() {
     aborted_ = true;
     if (!created_ || !enabled_) return true;
     journal_.Close();
+    if (!ReplayFromDisk()) return false;
+    created_ = false;
+    return true;
+}
+
+bool Journal::ReplayFromDisk() {
     File journal;
-    bool undone = false;
+    bool replayed = false;
     if (journal.Open(path_, FileAccess::Read, FileShare::ShareNone, FileCreate::OpenExisting) ==
         FileOpenError::None) {
         replaying_ = true;
-        undone = ReplayJournal(journal, *wallet_) != ReplayResult::Failed;
+        replayed = ReplayJournal(journal, *wallet_) != ReplayResult::Failed;
         replaying_ = false;
         journal.Close();
     }
-    if (undone) {
-        (void)RemoveFile(path_);  // see RecoverJournal: a journal left here is harmless
-        created_ = false;
-    }
-    broken_ = !undone;
-    return undone;
+    // A journal left behind after this describes the wallet as it now is: harmless.
+    if (replayed) (void)RemoveFile(path_);
+    broken_ = !replayed;
+    return replayed;
 }
 
 void Journal::EndChange() {

@@ -38,8 +38,10 @@ class Journal final : public FileWriteGuard {
     Journal& operator=(const Journal&) = delete;
 
     // Guards `wallet` (borrowed, open for writing) from now on: outside a change, writes to it
-    // are refused, so a change that forgot to begin cannot slip past the journal.
-    void Attach(File* wallet);
+    // are refused, so a change that forgot to begin cannot slip past the journal. A journal
+    // left beside it is applied first: holding the one writer's handle, it cannot be live.
+    // False when that journal could not be applied.
+    [[nodiscard]] bool Attach(File* wallet);
     void Detach();  // rolls back a change still open
 
     // Begin and Commit nest: only the outermost pair makes one change. Every Begin, whatever
@@ -70,6 +72,7 @@ class Journal final : public FileWriteGuard {
     bool Create();
     bool SaveRange(int64_t from, int64_t to);
     bool Undo();
+    bool ReplayFromDisk();
     void EndChange();
 
     File* wallet_ = nullptr;  // borrowed

@@ -127,13 +127,16 @@ int Wallet::OpenSections(const std::u16string& path, std::optional<std::u16strin
                          bool readOnly) {
     ReleaseWallet();
     if (path.size() < kMinPathLength) return OPEN_BAD_PATH;
-    // A change that a crash interrupted is undone before anything is read. A wallet that needs
-    // this and cannot be written (read-only media) cannot be read soundly either.
-    if (RecoverJournal(path) == Recovery::Failed) return OPEN_CANNOT_OPEN;
-    if (file_.Open(path, readOnly ? FileAccess::Read : FileAccess::ReadWrite, FileShare::ShareRead,
+    // A change that a crash interrupted is undone before anything is read: by a reader when no
+    // one has the wallet open, by a writer always, through its own handle. A wallet that needs
+    // this and cannot be written (read-only media) cannot be read soundly either. Readers share
+    // the file with the one writer, so they are never kept out by it.
+    if (readOnly && RecoverJournal(path) == Recovery::Failed) return OPEN_CANNOT_OPEN;
+    if (file_.Open(path, readOnly ? FileAccess::Read : FileAccess::ReadWrite,
+                   readOnly ? FileShare::ShareReadWrite : FileShare::ShareRead,
                    FileCreate::OpenExisting) != FileOpenError::None)
         return OPEN_CANNOT_OPEN;
-    if (!readOnly) journal_.Attach(&file_);
+    if (!readOnly && !journal_.Attach(&file_)) return OpenFailure(OPEN_CANNOT_OPEN);
     AttachSections();
     path_ = path;
 

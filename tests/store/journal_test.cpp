@@ -30,11 +30,16 @@ Bytes Pattern(int64_t size, uint32_t seed) {
 }
 
 Bytes ReadAll(const std::u16string& path) {
-    std::ifstream in(Utf16ToUtf8(path), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ifstream in(Utf16ToUtf8(path), std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    Bytes bytes(static_cast<std::size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
 }
 
 void WriteAll(const std::u16string& path, const Bytes& bytes) {
+    (void)RemoveFile(path);  // a fresh file: ext4 flushes a truncated one on close
     std::ofstream out(Utf16ToUtf8(path), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
@@ -127,7 +132,7 @@ bool RunChange(const std::u16string& path, const Case& c, bool commit = true) {
         return false;
     }
     Journal journal;
-    journal.Attach(&wallet);
+    if (!journal.Attach(&wallet)) return false;
     JournalChange change(&journal);
     if (!change.Started()) return false;
     for (const Step& step : c.steps) {
@@ -178,6 +183,7 @@ TEST_F(JournalTest, AFaultAtAnyStepLeavesTheFileBeforeOrAfterTheChange) {
                                                 << ", operation " << k);
                 const auto [before, after] = Prepare(c);
                 FileFaults faults(k, mode);
+                faults.SkipFlushes();
                 bool committed = false;
                 {
                     ScopedFileFaults installed(faults);
@@ -194,6 +200,9 @@ TEST_F(JournalTest, AFaultAtAnyStepLeavesTheFileBeforeOrAfterTheChange) {
                     EXPECT_TRUE(ReadAll(path_) == before);
                     EXPECT_FALSE(FileExists(JournalPath(path_)));
                 }
+                FileFaults quick;
+                quick.SkipFlushes();
+                ScopedFileFaults installed(quick);
                 const Recovery recovery = RecoverJournal(path_);
                 EXPECT_NE(recovery, Recovery::Failed);
                 EXPECT_NE(recovery, Recovery::Busy);
@@ -301,7 +310,7 @@ TEST_F(JournalTest, DamagedJournalsAndRecordsAreIgnored) {
                                   FileCreate::OpenExisting),
                       FileOpenError::None);
             Journal j;
-            j.Attach(&wallet);
+            ASSERT_TRUE(j.Attach(&wallet));
             JournalChange change(&j);
             ASSERT_TRUE(RunStep(wallet, change, c.steps[0]));
             installed.emplace(dead);  // the journal stays as the change left it
@@ -309,13 +318,26 @@ TEST_F(JournalTest, DamagedJournalsAndRecordsAreIgnored) {
         Bytes journal = ReadAll(JournalPath(path_));
         ASSERT_EQ(journal.size(), kJournalHeaderSize + kJournalRecordHeadSize + 200);
         d.apply(journal);
-        WriteAll(JournalPath(path_), journal);
-        WriteAll(path_, after);
-        EXPECT_EQ(RecoverJournal(path_), d.expected);
-        EXPECT_FALSE(FileExists(JournalPath(path_)));
-        Bytes expected = d.undone ? before : after;
-        if (std::string(d.name) == "record past the old end") expected.resize(1100);
-        EXPECT_TRUE(ReadAll(path_) == expected);
+        // A reader recovers through RecoverJournal, a writer through its own handle.
+        for (const bool writer : {false, true}) {
+            SCOPED_TRACE(writer ? "writer" : "reader");
+            WriteAll(JournalPath(path_), journal);
+            WriteAll(path_, after);
+            if (writer) {
+                File wallet;
+                ASSERT_EQ(wallet.Open(path_, FileAccess::ReadWrite, FileShare::ShareRead,
+                                      FileCreate::OpenExisting),
+                          FileOpenError::None);
+                Journal j;
+                EXPECT_TRUE(j.Attach(&wallet));
+            } else {
+                EXPECT_EQ(RecoverJournal(path_), d.expected);
+            }
+            EXPECT_FALSE(FileExists(JournalPath(path_)));
+            Bytes expected = d.undone ? before : after;
+            if (std::string(d.name) == "record past the old end") expected.resize(1100);
+            EXPECT_TRUE(ReadAll(path_) == expected);
+        }
     }
 }
 
@@ -326,7 +348,7 @@ TEST_F(JournalTest, ALiveWritersJournalIsLeftAlone) {
         wallet.Open(path_, FileAccess::ReadWrite, FileShare::ShareRead, FileCreate::OpenExisting),
         FileOpenError::None);
     Journal journal;
-    journal.Attach(&wallet);
+    ASSERT_TRUE(journal.Attach(&wallet));
     JournalChange change(&journal);
     ASSERT_TRUE(RunStep(wallet, change, kCases[0].steps[0]));
     EXPECT_EQ(RecoverJournal(path_), Recovery::Busy);
@@ -343,7 +365,7 @@ TEST_F(JournalTest, WritesOutsideAChangeAreRefusedAndAnInnerRollBackUndoesTheWho
         wallet.Open(path_, FileAccess::ReadWrite, FileShare::ShareRead, FileCreate::OpenExisting),
         FileOpenError::None);
     Journal journal;
-    journal.Attach(&wallet);
+    ASSERT_TRUE(journal.Attach(&wallet));
     EXPECT_EQ(wallet.Write("x", 1), RECORD_FAILED);
     EXPECT_FALSE(wallet.SetEnd());
     {
@@ -356,6 +378,27 @@ TEST_F(JournalTest, WritesOutsideAChangeAreRefusedAndAnInnerRollBackUndoesTheWho
         EXPECT_EQ(wallet.Write("x", 1), RECORD_FAILED);
         EXPECT_FALSE(outer.Commit());
     }
+    EXPECT_TRUE(ReadAll(path_) == before);
+    EXPECT_FALSE(FileExists(JournalPath(path_)));
+}
+
+TEST_F(JournalTest, AFailedWriteThatGoesUnnoticedIsStillRolledBack) {
+    const auto [before, after] = Prepare(kCases[0]);
+    File wallet;
+    ASSERT_EQ(
+        wallet.Open(path_, FileAccess::ReadWrite, FileShare::ShareRead, FileCreate::OpenExisting),
+        FileOpenError::None);
+    Journal journal;
+    ASSERT_TRUE(journal.Attach(&wallet));
+    JournalChange change(&journal);
+    ASSERT_TRUE(RunStep(wallet, change, {Step::Write, 10, 20}));
+    FileFaults faults(1, FileFaults::Mode::FailOnce);  // the next write, already saved
+    {
+        ScopedFileFaults installed(faults);
+        (void)RunStep(wallet, change, {Step::Write, 12, 4});
+    }
+    ASSERT_TRUE(faults.Fired());
+    EXPECT_FALSE(change.Commit());
     EXPECT_TRUE(ReadAll(path_) == before);
     EXPECT_FALSE(FileExists(JournalPath(path_)));
 }
