@@ -54,6 +54,8 @@ int Wallet::ReleaseWallet() {
     settings_.Clear();
     searchResults_.clear();
     searchText_.clear();
+    ForgetReadAhead();
+    readLarge_ = {};
     return 1;
 }
 

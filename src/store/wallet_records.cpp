@@ -13,6 +13,7 @@ namespace ql {
 namespace {
 
 constexpr std::size_t kMoveChunk = 32768;
+constexpr std::size_t kReadAhead = 256 * 1024;
 
 std::vector<uint8_t> HeaderRecordBytes(const ItemHeader& header) {
     std::vector<uint8_t> bytes(header.Bytes().begin(), header.Bytes().end());
@@ -66,6 +67,7 @@ int64_t Wallet::AppendPosition() {
 }
 
 bool Wallet::WriteAtEnd(const std::vector<uint8_t>& bytes, RecordSlot& slot) {
+    ForgetReadAhead();
     const int64_t oldSize = file_.Size();
     slot.offset = AppendPosition();
     if (file_.Seek(slot.offset) && file_.Write(bytes.data(), bytes.size()) == RECORD_OK)
@@ -169,6 +171,7 @@ bool Wallet::RewriteItemHeader(ItemHeader& item) {
     item.PrepareForWrite(slot->contentsSize);
     const std::vector<uint8_t> bytes = HeaderRecordBytes(item);
     if (bytes.size() != slot->headerBytes) return false;
+    ForgetReadAhead();
     JournalChange change(ActiveJournal());
     if (!change.Started() || !file_.Seek(slot->offset) ||
         file_.Write(bytes.data(), bytes.size()) != RECORD_OK || !change.Commit())
@@ -187,6 +190,7 @@ std::optional<RecordLocation> Wallet::FindRecord(const ItemId& id) {
 
 bool Wallet::RemoveRange(int64_t start, int64_t length) {
     if (length <= 0) return true;
+    ForgetReadAhead();
     // Everything from the start to the end moves: the journal saves it in one go.
     if (Journal* journal = ActiveJournal();
         journal && !journal->Protect(start, file_.Size() - start))
@@ -243,6 +247,7 @@ bool Wallet::TombstoneRecord(const ItemId& id) {
     stored.PrepareForWrite(0);
     const std::vector<uint8_t> bytes = HeaderRecordBytes(stored);
     if (bytes.size() != slot->headerBytes) return false;
+    ForgetReadAhead();
     JournalChange change(ActiveJournal());
     if (!change.Started() || !file_.Seek(slot->offset) ||
         file_.Write(bytes.data(), bytes.size()) != RECORD_OK ||
@@ -260,11 +265,34 @@ std::unique_ptr<CardRecord> Wallet::LoadCard(const ItemId& id) {
     return slot ? LoadSlot(*slot) : nullptr;
 }
 
+std::span<const uint8_t> Wallet::ReadBytes(int64_t offset, std::size_t length) {
+    const int64_t held = static_cast<int64_t>(readAhead_.size());
+    if (offset >= readAheadStart_ && offset + int64_t(length) <= readAheadStart_ + held)
+        return std::span<const uint8_t>(readAhead_).subspan(offset - readAheadStart_, length);
+    std::vector<uint8_t>& buffer = length > kReadAhead ? readLarge_ : readAhead_;
+    ForgetReadAhead();
+    buffer.resize(std::max(length, kReadAhead));
+    std::size_t done = 0;
+    if (!file_.Seek(offset)) return {};
+    const int result = file_.Read(buffer.data(), buffer.size(), &done);
+    if ((result != RECORD_OK && result != RECORD_SHORT) || done < length) {
+        buffer.clear();
+        return {};
+    }
+    buffer.resize(done);
+    if (&buffer == &readAhead_) readAheadStart_ = offset;
+    return std::span<const uint8_t>(buffer).first(length);
+}
+
 std::unique_ptr<CardRecord> Wallet::LoadSlot(const RecordSlot& slot) {
-    if (slot.End() > file_.Size() || !file_.Seek(slot.offset)) return nullptr;
+    // Only the last record can reach past the end of the file (its contents cut short); the
+    // others end where the next begins, which bounds what is read.
+    const bool last = &slot == &records_.At(records_.Count() - 1);
+    if (last && slot.End() > file_.Size()) return nullptr;
     try {
-        std::vector<uint8_t> bytes(static_cast<std::size_t>(slot.End() - slot.offset));
-        if (file_.Read(bytes.data(), bytes.size()) != RECORD_OK) return nullptr;
+        const auto bytes =
+            ReadBytes(slot.offset, static_cast<std::size_t>(slot.End() - slot.offset));
+        if (bytes.empty()) return nullptr;
         auto card = std::make_unique<CardRecord>();
         Bind(card->Header());
         std::size_t consumed = 0;

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include "store/wallet_layout.h"
+#include "wallet_builder.h"
+
+namespace ql {
+namespace {
+
+class WalletItemsTest : public WalletTest {
+  protected:
+    void SetUp() override { CreateAndOpen(); }
+};
+
+TEST_F(WalletItemsTest, LookupsByIndexIdParentAndNodeKind) {
+    const int forms = 0;
+    const int folder = AddFolder(u"Folder");
+    const int sub = AddFolder(u"Sub", folder);
+    const int card = AddCard(u"Card", sub);
+    const int top = AddCard(u"Top", -1);
+
+    EXPECT_EQ(wallet_.ItemCount(), 5);
+    EXPECT_EQ(wallet_.ItemAt(5), nullptr);
+    EXPECT_EQ(wallet_.ItemAt(-1), nullptr);
+    EXPECT_EQ(wallet_.FormsFolder(), wallet_.ItemAt(forms));
+    EXPECT_EQ(wallet_.IndexOfId(IdAt(card)), card);
+    EXPECT_EQ(wallet_.IndexOfId(NewItemId(clock_)), -1);
+    EXPECT_EQ(wallet_.ItemById(IdAt(sub)), wallet_.ItemAt(sub));
+
+    EXPECT_EQ(wallet_.ParentIndexOf(card), sub);
+    EXPECT_EQ(wallet_.ParentIndexOf(sub), folder);
+    EXPECT_EQ(wallet_.ParentIndexOf(folder), -1);
+    EXPECT_EQ(wallet_.ParentIndexOf(top), -1);
+    EXPECT_EQ(wallet_.ParentOf(card), wallet_.ItemAt(sub));
+
+    const struct {
+        int value, kind;
+    } kinds[] = {{LIST_FAVOURITES, 100},
+                 {LIST_SEARCH_RESULTS, 200},
+                 {LIST_HIDDEN, 300},
+                 {card, ITEM_CARD},
+                 {folder, ITEM_FOLDER},
+                 {forms, ITEM_FORMS_FOLDER},
+                 {99, 0},
+                 {-1, 0}};
+    for (const auto& k : kinds) EXPECT_EQ(wallet_.NodeKindOf(k.value), k.kind) << k.value;
+}
+
+TEST_F(WalletItemsTest, RenameAndMoveRewriteTheHeaderInPlace) {
+    const int a = AddFolder(u"A");
+    const int b = AddFolder(u"B");
+    const int card = AddCard(u"Card", a, {u"v"});
+    const std::size_t size = FileBytes().size();
+
+    ASSERT_TRUE(wallet_.RenameItem(card, u"Renamed"));
+    ASSERT_TRUE(wallet_.MoveItem(card, b));
+    EXPECT_FALSE(wallet_.MoveItem(card, card));  // not into a card
+    EXPECT_FALSE(wallet_.MoveItem(card, -1));    // a card keeps a folder
+    ASSERT_TRUE(wallet_.MoveItem(b, -1));
+    EXPECT_EQ(FileBytes().size(), size);
+    EXPECT_NE(wallet_.ItemAt(card)->ChangeBits() & ITEM_NAME_CHANGED, 0u);
+
+    Reopen();
+    EXPECT_EQ(wallet_.ItemAt(card)->GetName(), u"Renamed");
+    EXPECT_EQ(wallet_.ParentIndexOf(card), b);
+    EXPECT_EQ(wallet_.LoadCardAt(card)->FieldAt(0)->Value(), u"v");
+}
+
+TEST_F(WalletItemsTest, UpdateCardMovesTheRecordToTheEndAndKeepsTheIndexPosition) {
+    const int first = AddCard(u"First", -1, {u"one"});
+    const int second = AddCard(u"Second", -1, {u"two"});
+    auto card = wallet_.LoadCardAt(first);
+    card->FieldAt(0)->SetValue(u"changed and longer");
+    card->Header().SetCustomIcon(std::vector<uint8_t>(40, 9));
+    EXPECT_EQ(wallet_.UpdateCard(*card), first);
+
+    EXPECT_EQ(wallet_.ItemCount(), 3);
+    const RecordTable& records = wallet_.Records();
+    ASSERT_EQ(records.Count(), 3u);
+    EXPECT_EQ(records.At(1).id, IdAt(second));
+    EXPECT_EQ(records.At(2).id, IdAt(first));
+    EXPECT_EQ(records.At(2).End(), static_cast<int64_t>(FileBytes().size()));
+    Reopen();
+    EXPECT_EQ(wallet_.ItemAt(2)->Id(), card->Header().Id());  // file order after reopening
+    EXPECT_EQ(wallet_.LoadCard(card->Header().Id())->FieldAt(0)->Value(), u"changed and longer");
+    EXPECT_TRUE(wallet_.ItemAt(2)->HasCustomIcon());
+}
+
+TEST_F(WalletItemsTest, DeleteLeavesATombstoneOfTheHeaderAndIconBytes) {
+    auto card = wallet_.NewCardRecord({});
+    card->Header().SetName(u"Doomed");
+    card->Header().SetCustomIcon(std::vector<uint8_t>(9, 1));  // 12 bytes stored
+    card->NewField(QLF_DEFAULT)->SetValue(u"secret value");
+    const int index = wallet_.SaveCard(*card);
+    const int after = AddCard(u"After", -1, {u"kept"});
+    const std::vector<uint8_t> before = FileBytes();
+    const uint32_t contents = card->Header().ContentsSize();
+    const std::size_t start = file_layout::kItemsOffset + 748;
+
+    clock_.AdvanceSeconds(60);
+    ASSERT_TRUE(wallet_.DeleteItem(index));
+    const std::vector<uint8_t> file = FileBytes();
+    ASSERT_EQ(file.size(), before.size() - contents);
+    const uint8_t* h = file.data() + start;
+    EXPECT_EQ(GetU32(h + item_layout::kDeleted), 1u);
+    EXPECT_EQ(GetTime(h + item_layout::kDeletedAt), clock_.Now());
+    EXPECT_NE(GetU32(h + item_layout::kChangeBits) & ITEM_DELETED_CHANGED, 0u);
+    EXPECT_EQ(GetU32(h + item_layout::kContentsSize), 0u);
+    EXPECT_EQ(std::memcmp(h + 100, before.data() + start + 100, 512), 0);  // name stays
+    EXPECT_EQ(std::memcmp(h + 748, before.data() + start + 748, 12), 0);   // icon bytes stay
+    // The next record follows right after the tombstone.
+    EXPECT_EQ(std::memcmp(h + 760, before.data() + start + 760 + contents, 748), 0);
+
+    EXPECT_TRUE(wallet_.ItemAt(index)->IsDeleted());  // still indexed, flagged
+    EXPECT_EQ(wallet_.LoadCardAt(index), nullptr);
+    EXPECT_NE(wallet_.LoadCardAt(after), nullptr);
+}
+
+TEST_F(WalletItemsTest, DeletingAFavouriteShiftsTheListUp) {
+    std::vector<int> cards;
+    for (int i = 0; i < 33; ++i) cards.push_back(AddCard(u"c", -1));
+    for (int i = 0; i < 32; ++i) ASSERT_TRUE(wallet_.AddFavourite(IdAt(cards[i])));
+    EXPECT_FALSE(wallet_.AddFavourite(IdAt(cards[32])));  // 32 is the limit
+    EXPECT_FALSE(wallet_.AddFavourite(IdAt(cards[0])));   // already there
+    EXPECT_EQ(wallet_.FavouriteCount(), 32);
+
+    ASSERT_TRUE(wallet_.DeleteItem(cards[5]));
+    EXPECT_EQ(wallet_.FavouriteCount(), 31);
+    EXPECT_FALSE(wallet_.IsFavourite(IdAt(cards[5])));
+    EXPECT_EQ(wallet_.FavouriteAt(5), IdAt(cards[6]));
+    EXPECT_EQ(wallet_.FavouriteAt(30), IdAt(cards[31]));
+    EXPECT_TRUE(
+        IsZero16(wallet_.Settings().Bytes().data() + settings_layout::kFavourites + 31 * 16));
+    EXPECT_NE(wallet_.Settings().ChangeBits() & SETTINGS_FAVOURITES_CHANGED, 0u);
+
+    Reopen();
+    EXPECT_EQ(wallet_.FavouriteCount(), 31);
+    wallet_.ClearFavourites();
+    EXPECT_EQ(wallet_.FavouriteCount(), 0);
+    EXPECT_EQ(wallet_.FavouriteAt(0), ItemId{});
+}
+
+TEST_F(WalletItemsTest, SearchResultsDropDeletedItems) {
+    const int a = AddCard(u"a", -1), b = AddCard(u"b", -1), c = AddCard(u"c", -1);
+    wallet_.SetSearchResults({a, b, c});
+    ASSERT_TRUE(wallet_.DeleteItem(b));
+    EXPECT_EQ(wallet_.SearchResultCount(), 2);
+    EXPECT_EQ(wallet_.SearchResultAt(0), a);
+    EXPECT_EQ(wallet_.SearchResultAt(1), c);
+    EXPECT_EQ(wallet_.SearchResultAt(2), -1);
+    std::vector<int> many(60, a);
+    wallet_.SetSearchResults(many);
+    EXPECT_EQ(wallet_.SearchResultCount(), kMaxSearchResults);
+}
+
+TEST_F(WalletItemsTest, CopyCardToFolder) {
+    const int folder = AddFolder(u"Target");
+    const int card = AddCard(std::u16string(255, u'n'), -1, {u"copied value"});
+    EXPECT_EQ(wallet_.CopyCardToFolder(card, card), -1);      // onto a card
+    EXPECT_EQ(wallet_.CopyCardToFolder(folder, folder), -1);  // not a card
+
+    clock_.AdvanceSeconds(10);
+    const int copy = wallet_.CopyCardToFolder(card, folder);
+    ASSERT_GE(copy, 0);
+    const ItemHeader* h = wallet_.ItemAt(copy);
+    EXPECT_NE(h->Id(), IdAt(card));
+    EXPECT_EQ(h->ParentId(), IdAt(folder));
+    EXPECT_EQ(h->GetName(), std::u16string(254, u'n') + u"*");
+    EXPECT_EQ(h->Created(), clock_.Now());
+    EXPECT_EQ(wallet_.LoadCardAt(copy)->FieldAt(0)->Value(), u"copied value");
+    EXPECT_EQ(wallet_.CopyFolderHeader(IdAt(card)), nullptr);
+    EXPECT_EQ(wallet_.CopyFolderHeader(IdAt(folder))->GetName(), u"Target");
+}
+
+TEST_F(WalletItemsTest, PurgeTombstonesCutsCardsAndFoldersButNotTheFormsFolder) {
+    EXPECT_EQ(wallet_.PurgeTombstones(), 0);  // nothing to do, file untouched
+    const int folder = AddFolder(u"F");
+    const int card1 = AddCard(u"1", folder, {u"x"});
+    const int keep = AddCard(u"keep", folder, {u"kept value"});
+    const int card2 = AddCard(u"2", -1);
+    const std::vector<uint8_t> before = FileBytes();
+    EXPECT_EQ(wallet_.PurgeTombstones(), 0);
+    EXPECT_EQ(FileBytes(), before);
+
+    ASSERT_TRUE(wallet_.DeleteItem(card1));
+    ASSERT_TRUE(wallet_.DeleteItem(folder));
+    ASSERT_TRUE(wallet_.DeleteItem(card2));
+    ASSERT_TRUE(wallet_.DeleteItem(0));  // the forms folder
+    EXPECT_EQ(wallet_.PurgeTombstones(), 3);
+    EXPECT_EQ(wallet_.Records().Count(), 2u);
+    EXPECT_EQ(wallet_.LoadCardAt(keep)->FieldAt(0)->Value(), u"kept value");
+
+    wallet_.SetSyncMode(true);
+    Reopen();
+    ASSERT_EQ(wallet_.ItemCount(), 2);
+    EXPECT_EQ(wallet_.ItemAt(0)->Kind(), ITEM_FORMS_FOLDER);
+    EXPECT_TRUE(wallet_.ItemAt(0)->IsDeleted());
+    const RecordSlot& kept = wallet_.Records().At(1);
+    EXPECT_EQ(kept.offset, file_layout::kItemsOffset + 748);
+    EXPECT_EQ(kept.End(), static_cast<int64_t>(FileBytes().size()));
+}
+
+TEST_F(WalletItemsTest, NewCardsCopyTheWalletsDisplayDefaults) {
+    ASSERT_TRUE(wallet_.SettingsRecord().SetDisplayWord(DISPLAY_TEXT_SIZE, 11, clock_.Now()));
+    auto card = wallet_.NewCardRecord({});
+    EXPECT_EQ(card->Display()[DISPLAY_TEXT_SIZE], 11u);
+    EXPECT_EQ(card->Display()[DISPLAY_DATA_COLOUR], 0x800000u);
+    EXPECT_NE(wallet_.Settings().ChangeBits() & 0x800, 0u);
+}
+
+}  // namespace
+}  // namespace ql

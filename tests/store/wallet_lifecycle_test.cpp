@@ -1,0 +1,385 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "store/wallet_layout.h"
+#include "test_support/allocation_failure.h"
+#include "wallet_builder.h"
+
+namespace ql {
+namespace {
+
+using namespace std::literals;
+
+// Writes past `bytes` bytes fail while it lives (the file-size limit of the process).
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+  private:
+    rlimit saved_{};
+    void (*previous_)(int);
+};
+
+using LifecycleTest = WalletTest;
+
+TEST_F(LifecycleTest, CreateCodes) {
+    const std::u16string existing = dir_.Path(u"existing.ql5");
+    WriteFileBytes(existing, {1, 2, 3});
+    const std::u16string noFolder = dir_.Path(u"missing/new.ql5");
+    const struct {
+        std::u16string path;
+        bool usePassword;
+        std::optional<std::u16string_view> password;
+        int code;
+    } cases[] = {
+        {u"", true, u"abc", CREATE_BAD_PATH},
+        {u"/a.ql5", true, u"abc", CREATE_BAD_PATH},  // 7 characters
+        {path_, true, std::nullopt, CREATE_NO_PASSWORD},
+        {path_, true, u"ab", CREATE_BAD_PASSWORD_LENGTH},
+        {path_, true, std::u16string_view(u"123456789012345678901234"), CREATE_BAD_PASSWORD_LENGTH},
+        {existing, true, u"abc", CREATE_EXISTS},
+        {noFolder, true, u"abc", CREATE_CANNOT_CREATE},
+        {path_, true, std::u16string_view(u"12345678901234567890123"), CREATE_OK},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(wallet_.CreateWallet(c.path, c.usePassword, c.password, std::nullopt, false),
+                  c.code)
+            << std::filesystem::path(c.path) << " password size "
+            << (c.password ? c.password->size() : 0);
+    }
+    EXPECT_EQ(ReadFileBytes(existing), (std::vector<uint8_t>{1, 2, 3}));  // untouched
+    EXPECT_FALSE(FileExists(noFolder));
+}
+
+TEST_F(LifecycleTest, CreateReportsEachSectionThatCannotBeWritten) {
+    const struct {
+        rlim_t limit;
+        int code;
+    } cases[] = {
+        {10, CREATE_HEADER_FAILED},
+        {file_layout::kInfoOffset + 100, CREATE_INFO_FAILED},
+        {file_layout::kSettingsOffset + 100, CREATE_SETTINGS_FAILED},
+        {file_layout::kItemsOffset + 100, CREATE_CANNOT_CREATE},  // the forms folder
+    };
+    for (const auto& c : cases) {
+        {
+            FileSizeLimit limit(c.limit);
+            EXPECT_EQ(wallet_.CreateWallet(path_, true, kPassword, std::nullopt, false), c.code)
+                << c.limit;
+        }
+        EXPECT_FALSE(FileExists(path_)) << "a failed creation leaves no file behind";
+    }
+}
+
+// Writes a wallet, lets `damage` change its bytes, and opens it.
+class OpenCodeTest : public WalletTest {
+  protected:
+    void SetUp() override {
+        CreateAndOpen();
+        AddCard(u"first", -1, {u"one"});
+        AddCard(u"second", -1, {u"two"});
+        ASSERT_EQ(wallet_.CloseWallet(true), CLOSE_OK);
+        good_ = FileBytes();
+    }
+    int OpenDamaged(const std::function<void(std::vector<uint8_t>&)>& damage) {
+        std::vector<uint8_t> bytes = good_;
+        damage(bytes);
+        WriteFileBytes(path_, bytes);
+        return wallet_.OpenWallet(path_, kPassword, false);
+    }
+    std::vector<uint8_t> good_;
+};
+
+TEST_F(OpenCodeTest, EveryOpenCode) {
+    const std::size_t firstCard = file_layout::kItemsOffset + 748;  // after the forms folder
+    const auto cut = [](std::size_t n) { return [n](std::vector<uint8_t>& b) { b.resize(n); }; };
+    const auto flip = [](std::size_t at) { return [at](std::vector<uint8_t>& b) { b[at] ^= 1; }; };
+    const auto same = [](std::vector<uint8_t>&) {};
+    const struct {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        int code;
+        int items;  // when it opens
+    } cases[] = {
+        {"intact", same, OPEN_OK, 3},
+        {"shorter than a header", cut(75), OPEN_NOT_A_WALLET, 0},
+        {"signature", flip(5), OPEN_NOT_A_WALLET, 0},
+        {"version", [](auto& b) { b[65] = '4'; }, OPEN_OTHER_VERSION, 0},
+        {"ends inside the information", cut(file_layout::kInfoOffset + 100), OPEN_BAD_INFO, 0},
+        {"information head magic", flip(file_layout::kInfoOffset), OPEN_BAD_INFO, 0},
+        {"information tail magic", flip(file_layout::kSettingsOffset - 1), OPEN_BAD_INFO, 0},
+        {"ends inside the settings", cut(file_layout::kItemsOffset - 1), OPEN_BAD_SETTINGS, 0},
+        {"settings tail magic", flip(file_layout::kItemsOffset - 1), OPEN_BAD_SETTINGS, 0},
+        {"item kind tag", flip(firstCard), OPEN_DAMAGED_ITEM, 1},
+        {"ends inside an item header", cut(firstCard + 300), OPEN_DAMAGED_ITEM, 1},
+        {"icon size past the end",
+         [&](auto& b) {
+             PutU32(&b[firstCard + 712], 0x7FFFFFF0);
+             PutU32(&b[firstCard + 716], 4);
+         },
+         OPEN_DAMAGED_ITEM, 1},
+        {"icon padding disagrees",
+         [&](auto& b) {
+             PutU32(&b[firstCard + 712], 8);
+             PutU32(&b[firstCard + 716], 9);
+         },
+         OPEN_DAMAGED_ITEM, 1},
+        {"ends inside the last card's contents", cut(good_.size() - 10), OPEN_OK, 3},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(OpenDamaged(c.damage), c.code) << c.what;
+        EXPECT_EQ(wallet_.IsOpen(), c.code == OPEN_OK || c.code == OPEN_DAMAGED_ITEM) << c.what;
+        EXPECT_EQ(wallet_.ItemCount(), c.items) << c.what;
+        wallet_.ReleaseWallet();
+    }
+
+    ASSERT_EQ(OpenDamaged(same), OPEN_OK);
+    wallet_.ReleaseWallet();
+    EXPECT_EQ(wallet_.OpenWallet(u"", kPassword, false), OPEN_BAD_PATH);
+    EXPECT_EQ(wallet_.OpenWallet(u"/x.ql5", kPassword, false), OPEN_BAD_PATH);
+    EXPECT_EQ(wallet_.OpenWallet(dir_.Path(u"missing.ql5"), kPassword, false), OPEN_CANNOT_OPEN);
+    EXPECT_EQ(wallet_.OpenWallet(path_, u"wrong", false), OPEN_WRONG_PASSWORD);
+    EXPECT_EQ(wallet_.OpenWallet(path_, std::nullopt, false), OPEN_WRONG_PASSWORD);
+    EXPECT_FALSE(wallet_.IsOpen());
+}
+
+TEST_F(OpenCodeTest, OutOfMemoryKeepsTheItemsLoadedSoFar) {
+    ASSERT_EQ(wallet_.OpenWallet(path_, kPassword, false), OPEN_OK);
+    for (int i = 0; i < 200; ++i) ASSERT_GE(AddCard(u"more", -1), 0);
+    ASSERT_EQ(wallet_.CloseWallet(true), CLOSE_OK);
+    // Memory runs out halfway between reading the sections and the end of the item list.
+    std::size_t before = AllocationCount();
+    ASSERT_EQ(wallet_.OpenSections(path_, kPassword, false), OPEN_OK);
+    const std::size_t sections = AllocationCount() - before;
+    before = AllocationCount();
+    ASSERT_EQ(wallet_.OpenWallet(path_, kPassword, false), OPEN_OK);
+    const int all = wallet_.ItemCount();
+    const std::size_t whole = AllocationCount() - before;
+    wallet_.ReleaseWallet();
+
+    int code = 0;
+    {
+        AllocationBudget budget((sections + whole) / 2);
+        code = wallet_.OpenWallet(path_, kPassword, false);
+    }
+    EXPECT_EQ(code, OPEN_OUT_OF_MEMORY);
+    EXPECT_TRUE(wallet_.IsOpen());
+    EXPECT_GT(wallet_.ItemCount(), 0);
+    EXPECT_LT(wallet_.ItemCount(), all);
+    EXPECT_NE(wallet_.LoadCardAt(1), nullptr);
+}
+
+TEST_F(OpenCodeTest, ADamagedCardStaysClosedWhileTheOthersLoad) {
+    ASSERT_EQ(OpenDamaged([&](auto& b) { b.resize(b.size() - 10); }), OPEN_OK);
+    EXPECT_NE(wallet_.LoadCardAt(1), nullptr);
+    EXPECT_EQ(wallet_.LoadCardAt(2), nullptr);  // its contents are cut short
+    // What is saved now is not swallowed by the short card: it reads back after reopening.
+    const int third = AddCard(u"third", -1, {u"three"});
+    ASSERT_GE(third, 0);
+    Reopen();
+    const auto card = wallet_.LoadCardAt(3);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->FieldAt(0)->Value(), u"three");
+}
+
+TEST_F(OpenCodeTest, AfterADamagedItemNothingIsAppendedOutOfReach) {
+    ASSERT_EQ(OpenDamaged([&](auto& b) { b[file_layout::kItemsOffset + 748 + 1] ^= 1; }),
+              OPEN_DAMAGED_ITEM);
+    EXPECT_EQ(wallet_.ItemCount(), 1);  // the forms folder
+    EXPECT_LT(AddFolder(u"new"), 0);
+    const std::vector<uint8_t> before = FileBytes();
+    EXPECT_EQ(wallet_.CloseWallet(true), CLOSE_OK);
+    EXPECT_EQ(FileBytes(), before);
+}
+
+TEST_F(OpenCodeTest, TruncatedAnywhereGivesACodeAndKeepsTheItemsBefore) {
+    const std::size_t firstCard = file_layout::kItemsOffset + 748;
+    const std::size_t secondCard = firstCard + (good_.size() - firstCard) / 2;
+    std::vector<uint8_t> bytes = good_;
+    for (std::size_t size = good_.size(); size-- > 0;) {
+        bytes.resize(size);
+        WriteFileBytes(path_, bytes);
+        const int code = wallet_.OpenWallet(path_, kPassword, true);
+        int expected = OPEN_OK;
+        int items = 3;
+        if (size < file_layout::kInfoOffset) {
+            expected = OPEN_NOT_A_WALLET;
+        } else if (size < file_layout::kSettingsOffset) {
+            expected = OPEN_BAD_INFO;
+        } else if (size < file_layout::kItemsOffset) {
+            expected = OPEN_BAD_SETTINGS;
+        } else {
+            const std::size_t starts[] = {file_layout::kItemsOffset, firstCard, secondCard};
+            items = 0;
+            for (std::size_t start : starts) {
+                if (size >= start + 748) ++items;
+                if (size > start && size < start + 748) expected = OPEN_DAMAGED_ITEM;
+            }
+        }
+        ASSERT_EQ(code, expected) << "cut at " << size;
+        ASSERT_EQ(wallet_.ItemCount(),
+                  expected == OPEN_OK || expected == OPEN_DAMAGED_ITEM ? items : 0)
+            << "cut at " << size;
+        for (int i = 0; i < wallet_.ItemCount(); ++i) (void)wallet_.LoadCardAt(i);
+        wallet_.ReleaseWallet();
+    }
+}
+
+TEST_F(LifecycleTest, PasswordProbeAndChange) {
+    CreateAndOpen();
+    const int card = AddCard(u"Bank", -1, {u"1234"});
+    ASSERT_EQ(wallet_.CloseWallet(true), CLOSE_OK);
+
+    // The probe without a password answers that one is needed; the hint is readable.
+    EXPECT_EQ(wallet_.OpenSections(path_, std::nullopt, true), OPEN_WRONG_PASSWORD);
+    ASSERT_EQ(wallet_.OpenWallet(path_, kPassword, false), OPEN_OK);
+    EXPECT_TRUE(wallet_.HasPassword());
+    EXPECT_EQ(wallet_.GetHint(), u"a hint");
+
+    const std::u16string longest(24, u'p');
+    EXPECT_FALSE(wallet_.ChangePassword(u"wrong", longest));
+    EXPECT_FALSE(wallet_.ChangePassword(kPassword, u"ab"));
+    EXPECT_FALSE(wallet_.ChangePassword(kPassword, std::u16string(25, u'p')));
+    ASSERT_TRUE(wallet_.ChangePassword(kPassword, longest));
+    EXPECT_TRUE(wallet_.CheckPassword(longest));
+    ASSERT_EQ(wallet_.CloseWallet(true), CLOSE_OK);
+
+    EXPECT_EQ(wallet_.OpenWallet(path_, kPassword, false), OPEN_WRONG_PASSWORD);
+    ASSERT_EQ(wallet_.OpenWallet(path_, longest, false), OPEN_OK);
+    EXPECT_EQ(wallet_.ItemAt(card)->GetName(), u"Bank");
+    EXPECT_EQ(wallet_.LoadCardAt(card)->FieldAt(0)->Value(), u"1234");
+    EXPECT_NE(wallet_.Info().ChangeBits() & info_layout::kChangedPassword, 0u);
+}
+
+TEST_F(LifecycleTest, WalletWithoutPasswordOpensWithAnyPasswordAndProbesZero) {
+    ASSERT_EQ(wallet_.CreateWallet(path_, false, std::nullopt, std::nullopt, false), CREATE_OK);
+    EXPECT_EQ(wallet_.OpenSections(path_, std::nullopt, true), OPEN_OK);
+    EXPECT_FALSE(wallet_.GetHint());
+    for (auto password : {std::optional<std::u16string_view>(), std::optional(u"any"sv)})
+        EXPECT_EQ(wallet_.OpenWallet(path_, password, false), OPEN_OK);
+}
+
+TEST_F(LifecycleTest, SyncModeSkipsThePasswordAndKeepsTombstones) {
+    CreateAndOpen();
+    const int card = AddCard(u"gone", -1);
+    ASSERT_TRUE(wallet_.DeleteItem(card));
+    ASSERT_EQ(wallet_.CloseWallet(true), CLOSE_OK);
+    ASSERT_EQ(wallet_.OpenWallet(path_, kPassword, false), OPEN_OK);
+    EXPECT_EQ(wallet_.ItemCount(), 1);  // the forms folder; the tombstone is left out
+
+    wallet_.SetSyncMode(true);
+    ASSERT_EQ(wallet_.OpenWallet(path_, std::nullopt, false), OPEN_OK);
+    ASSERT_EQ(wallet_.ItemCount(), 2);
+    EXPECT_TRUE(wallet_.ItemAt(1)->IsDeleted());
+}
+
+TEST_F(LifecycleTest, SecondWriterIsRefusedReadersAreNot) {
+    CreateAndOpen();
+    Wallet other(clock_);
+    EXPECT_EQ(other.OpenWallet(path_, kPassword, false), OPEN_CANNOT_OPEN);
+    ASSERT_EQ(wallet_.CloseWallet(true), CLOSE_OK);
+
+    ASSERT_EQ(wallet_.OpenWallet(path_, kPassword, true), OPEN_OK);
+    EXPECT_EQ(other.OpenWallet(path_, kPassword, true), OPEN_OK);
+    EXPECT_EQ(other.CloseWallet(true), CLOSE_READ_ONLY);
+}
+
+TEST_F(LifecycleTest, ReadOnlyWalletRefusesWritesAndClosesWithoutWriting) {
+    CreateAndOpen();
+    const int folder = AddFolder(u"Folder");
+    const int card = AddCard(u"Card", folder, {u"x"});
+    ASSERT_TRUE(wallet_.DeleteItem(AddCard(u"Gone", folder)));
+    Reopen(true);
+    const std::vector<uint8_t> before = FileBytes();
+
+    EXPECT_FALSE(wallet_.RenameItem(card, u"Renamed"));
+    EXPECT_FALSE(wallet_.MoveItem(card, -1));
+    EXPECT_FALSE(wallet_.DeleteItem(card));
+    EXPECT_LT(AddFolder(u"New"), 0);
+    auto loaded = wallet_.LoadCardAt(card);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_LT(wallet_.UpdateCard(*loaded), 0);
+    EXPECT_EQ(wallet_.PurgeTombstones(), 0);
+    wallet_.SetAutoCloseMinutes(30);
+    EXPECT_EQ(wallet_.CloseWallet(true), CLOSE_READ_ONLY);
+    EXPECT_EQ(FileBytes(), before);
+}
+
+TEST_F(LifecycleTest, CloseAndFlushCodes) {
+    EXPECT_EQ(wallet_.CloseWallet(true), CLOSE_NOTHING_OPEN);
+    EXPECT_EQ(wallet_.CloseWallet(false), CLOSE_OK);
+    CreateAndOpen();
+    ASSERT_EQ(wallet_.CloseWallet(true), CLOSE_OK);
+    // Unchanged sections are not written again (their random words would change).
+    ASSERT_EQ(wallet_.OpenWallet(path_, kPassword, false), OPEN_OK);
+    const std::vector<uint8_t> before = FileBytes();
+    EXPECT_EQ(wallet_.CloseWallet(true), CLOSE_OK);
+    EXPECT_EQ(FileBytes(), before);
+
+    // A changed section is written at close, and only then.
+    ASSERT_EQ(wallet_.OpenWallet(path_, kPassword, false), OPEN_OK);
+    wallet_.SetAutoCloseMinutes(30);
+    EXPECT_EQ(FileBytes(), before);
+    EXPECT_EQ(wallet_.CloseWallet(true), CLOSE_OK);
+    ASSERT_EQ(wallet_.OpenWallet(path_, kPassword, false), OPEN_OK);
+    EXPECT_EQ(wallet_.AutoCloseMinutes(), 30u);
+    EXPECT_NE(wallet_.Settings().ChangeBits() & 0x10000, 0u);
+
+    // Closing without saving drops section changes.
+    wallet_.SetAutoCloseMinutes(45);
+    EXPECT_EQ(wallet_.CloseWallet(false), CLOSE_OK);
+    ASSERT_EQ(wallet_.OpenWallet(path_, kPassword, false), OPEN_OK);
+    EXPECT_EQ(wallet_.AutoCloseMinutes(), 30u);
+
+    // A section write that fails releases the wallet with its code.
+    wallet_.SetAutoCloseMinutes(50);
+    {
+        FileSizeLimit limit(100);
+        EXPECT_EQ(wallet_.FlushWallet(), CLOSE_SETTINGS_FAILED);
+    }
+    EXPECT_FALSE(wallet_.IsOpen());
+}
+
+TEST_F(LifecycleTest, HintSpecialFoldersSyncTimeAndTitle) {
+    CreateAndOpen();
+    EXPECT_EQ(wallet_.WalletTitle(), u"test");
+    wallet_.SetHint(std::u16string(300, u'h'));
+    EXPECT_EQ(wallet_.GetHint(), std::u16string(255, u'h'));
+    wallet_.SetHint(std::nullopt);
+    EXPECT_FALSE(wallet_.GetHint());
+
+    EXPECT_FALSE(wallet_.SetSpecialFolder(0, u"x", 1));
+    EXPECT_FALSE(wallet_.SetSpecialFolder(4, u"x", 1));
+    ASSERT_TRUE(wallet_.SetSpecialFolder(2, std::u16string(70, u'n'), kKeepIcon));
+    std::u16string name;
+    uint32_t icon = 0;
+    ASSERT_TRUE(wallet_.GetSpecialFolder(2, name, icon));
+    EXPECT_EQ(name, std::u16string(63, u'n'));
+    EXPECT_EQ(icon, 128u);
+    ASSERT_TRUE(wallet_.SetSpecialFolder(3, u"Third", 5));
+
+    clock_.AdvanceSeconds(3600);
+    wallet_.StampSyncTime();
+    Reopen();
+    ASSERT_TRUE(wallet_.GetSpecialFolder(3, name, icon));
+    EXPECT_EQ(name, u"Third");
+    EXPECT_EQ(icon, 5u);
+    EXPECT_EQ(wallet_.LastSyncTime(), clock_.Now());
+    EXPECT_FALSE(wallet_.GetHint());
+}
+
+}  // namespace
+}  // namespace ql
