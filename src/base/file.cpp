@@ -44,9 +44,10 @@ FileResult File::Write(const void* buffer, std::size_t count, std::size_t* done,
     if (!IsOpen()) return RECORD_NOT_OPEN;
     if (!buffer) return RECORD_NO_BUFFER;
     if (count == 0) return RECORD_OK;
-    const int64_t start = Position();
-    if (guard_ && !guard_->BeforeWrite(*this, start, count)) return RECORD_FAILED;
-    switch (CheckFileFault(FileOp::Write, path_)) {
+    if (guard_ && !guard_->BeforeWrite(*this, Position(), count)) return RECORD_FAILED;
+    const FaultVerdict verdict = CheckFileFault(FileOp::Write, path_);
+    const int64_t start = verdict == FaultVerdict::Proceed ? 0 : Position();
+    switch (verdict) {
         case FaultVerdict::Proceed: {
             const FileResult result = WriteNative(buffer, count, done, peek);
             if (result != RECORD_OK && guard_) guard_->ChangeFailed(*this);

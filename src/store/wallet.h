@@ -120,6 +120,13 @@ class Wallet {
     // The file name without folder and extension, for window titles.
     std::u16string WalletTitle() const;
 
+    // Many item changes as one: inside a batch they reach the disk together when it ends, which
+    // spares each its own flushes (imports, conversions, merges). When one fails, the whole
+    // batch is rolled back, later changes in it fail too, and EndBatch reads the item index
+    // again from the file and answers false.
+    [[nodiscard]] bool BeginBatch();
+    [[nodiscard]] bool EndBatch();
+
     // Measuring only: with the journal off, changes are neither journaled nor flushed.
     void SetJournalEnabled(bool on) { journal_.SetEnabled(on); }
 
@@ -272,6 +279,7 @@ class Wallet {
     bool EnsureRecords();
     int64_t AppendPosition();
     bool WriteAtEnd(const std::vector<uint8_t>& bytes, RecordSlot& slot);
+    bool ProtectFrom(JournalChange& change, const RecordSlot* slot);
     bool WriteItemRecord(ItemHeader& item, RecordSlot& slot);
     bool WriteCardRecord(CardRecord& card, RecordSlot& slot);
     int IndexWrittenItem(ItemHeader& item);
@@ -282,6 +290,7 @@ class Wallet {
     std::span<const uint8_t> ReadBytes(int64_t offset, std::size_t length);
     void ForgetReadAhead() { readAhead_.clear(); }
     int OpenFailure(int code);
+    int LoadIndex();
 
     const Clock* clock_;
     File file_;

@@ -158,8 +158,16 @@ int Wallet::OpenSections(const std::u16string& path, std::optional<std::u16strin
 int Wallet::OpenWallet(const std::u16string& path, std::optional<std::u16string_view> password,
                        bool readOnly) {
     const int opened = OpenSections(path, password, readOnly);
-    if (opened != OPEN_OK) return opened;
+    return opened == OPEN_OK ? LoadIndex() : opened;
+}
 
+int Wallet::LoadIndex() {
+    index_.clear();
+    indexById_.clear();
+    formsFolderIndex_ = -1;
+    records_.Clear();
+    searchResults_.clear();
+    itemsDamaged_ = false;
     RecordFile items;
     items.Attach(&file_);
     ItemHeader scratch;
@@ -182,6 +190,22 @@ int Wallet::OpenWallet(const std::u16string& path, std::optional<std::u16string_
     if (result == RECORD_END || result == RECORD_OK) return OPEN_OK;
     itemsDamaged_ = true;
     return OPEN_DAMAGED_ITEM;
+}
+
+bool Wallet::BeginBatch() {
+    if (!CanWrite()) return false;
+    if (journal_.Begin()) return true;
+    (void)journal_.RollBack();
+    return false;
+}
+
+bool Wallet::EndBatch() {
+    if (!journal_.InChange()) return false;
+    if (journal_.Commit()) return true;
+    // The file is as it was before the batch: so must the index be.
+    ForgetRecords();
+    (void)LoadIndex();
+    return false;
 }
 
 int Wallet::FlushWallet() {

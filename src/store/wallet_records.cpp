@@ -81,6 +81,12 @@ bool Wallet::WriteAtEnd(const std::vector<uint8_t>& bytes, RecordSlot& slot) {
 // The record table follows the file as the change goes (a failed change drops it, to be read
 // again from the rolled-back file); the index changes only once the change is on disk.
 
+// Saves everything from the record on, where the change will rewrite the file, ahead of the
+// change's first write: one journal flush then covers the whole change.
+bool Wallet::ProtectFrom(JournalChange& change, const RecordSlot* slot) {
+    return !slot || change.Protect(slot->offset, file_.Size() - slot->offset);
+}
+
 bool Wallet::WriteItemRecord(ItemHeader& item, RecordSlot& slot) {
     item.PrepareForWrite(0);
     const std::vector<uint8_t> bytes = HeaderRecordBytes(item);
@@ -142,8 +148,8 @@ int Wallet::ReplaceCard(CardRecord& card) {
     JournalChange change(ActiveJournal());
     const RecordSlot* stored = records_.FindPreferLive(card.Header().Id());
     RecordSlot slot;
-    if (!change.Started() || !WriteCardRecord(card, slot) || (stored && !CutSlot(stored)) ||
-        !change.Commit()) {
+    if (!change.Started() || !ProtectFrom(change, stored) || !WriteCardRecord(card, slot) ||
+        (stored && !CutSlot(stored)) || !change.Commit()) {
         ForgetRecords();
         return -1;
     }
@@ -156,8 +162,8 @@ int Wallet::ReplaceItem(ItemHeader& item) {
     JournalChange change(ActiveJournal());
     const RecordSlot* stored = records_.FindPreferLive(item.Id());
     RecordSlot slot;
-    if (!change.Started() || !WriteItemRecord(item, slot) || (stored && !CutSlot(stored)) ||
-        !change.Commit()) {
+    if (!change.Started() || !ProtectFrom(change, stored) || !WriteItemRecord(item, slot) ||
+        (stored && !CutSlot(stored)) || !change.Commit()) {
         ForgetRecords();
         return -1;
     }
@@ -249,7 +255,7 @@ bool Wallet::TombstoneRecord(const ItemId& id) {
     if (bytes.size() != slot->headerBytes) return false;
     ForgetReadAhead();
     JournalChange change(ActiveJournal());
-    if (!change.Started() || !file_.Seek(slot->offset) ||
+    if (!change.Started() || !ProtectFrom(change, slot) || !file_.Seek(slot->offset) ||
         file_.Write(bytes.data(), bytes.size()) != RECORD_OK ||
         !RemoveRange(slot->ContentsOffset(), slot->contentsSize) || !change.Commit()) {
         ForgetRecords();

@@ -115,6 +115,20 @@ const Change kChanges[] = {
          (void)w.SetSpecialFolder(1, u"Stars", 0xFFFFFFFF);
          return w.CloseWallet(true) == CLOSE_OK;
      }},
+    {"batch of changes", false,
+     [](Wallet& w) {
+         RepeatIds(w);
+         if (!w.BeginBatch()) return false;
+         bool ok = true;
+         for (const char16_t* name : {u"Batch 1", u"Batch 2"}) {
+             auto card = w.NewCardRecord(IdOf(w, u"Bank"));
+             card->Header().SetName(name);
+             ok = w.SaveCard(*card) >= 0 && ok;
+         }
+         ok = w.RenameItem(IndexOf(w, u"Card 8"), u"Renamed in a batch") && ok;
+         ok = w.DeleteItem(IndexOf(w, u"Card 0")) && ok;
+         return w.EndBatch() && ok;
+     }},
     {"password change", true,
      [](Wallet& w) { return w.ChangePassword(kOld, kNew) && w.CloseWallet(true) == CLOSE_OK; }},
 };
