@@ -121,53 +121,73 @@ int Wallet::IndexWrittenCard(CardRecord& card) {
 int Wallet::AppendItem(ItemHeader& item) {
     if (item.Kind() != ITEM_FOLDER && item.Kind() != ITEM_FORMS_FOLDER) return -1;
     if (!CanAppend() || !EnsureRecords()) return -1;
-    JournalChange change(ActiveJournal());
-    RecordSlot slot;
-    if (!change.Started() || !WriteItemRecord(item, slot) || !change.Commit()) {
-        ForgetRecords();
+    try {
+        JournalChange change(ActiveJournal());
+        RecordSlot slot;
+        if (!change.Started() || !WriteItemRecord(item, slot) || !change.Commit()) {
+            ForgetRecords();
+            return -1;
+        }
+        return IndexWrittenItem(item);
+    } catch (const std::bad_alloc&) {
+        ForgetRecords();  // the record may be in the file but not in the table
         return -1;
     }
-    return IndexWrittenItem(item);
 }
 
 int Wallet::AppendCard(CardRecord& card) {
     if (card.Header().Kind() != ITEM_CARD) return -1;
     if (!CanAppend() || !EnsureRecords()) return -1;
-    JournalChange change(ActiveJournal());
-    RecordSlot slot;
-    if (!change.Started() || !WriteCardRecord(card, slot) || !change.Commit()) {
-        ForgetRecords();
+    try {
+        JournalChange change(ActiveJournal());
+        RecordSlot slot;
+        if (!change.Started() || !WriteCardRecord(card, slot) || !change.Commit()) {
+            ForgetRecords();
+            return -1;
+        }
+        return IndexWrittenCard(card);
+    } catch (const std::bad_alloc&) {
+        ForgetRecords();  // the record may be in the file but not in the table
         return -1;
     }
-    return IndexWrittenCard(card);
 }
 
 int Wallet::ReplaceCard(CardRecord& card) {
     if (card.Header().Kind() != ITEM_CARD) return -1;
     if (!CanAppend() || !EnsureRecords()) return -1;
-    JournalChange change(ActiveJournal());
-    const RecordSlot* stored = records_.FindPreferLive(card.Header().Id());
-    RecordSlot slot;
-    if (!change.Started() || !ProtectFrom(change, stored) || !WriteCardRecord(card, slot) ||
-        (stored && !CutSlot(stored)) || !change.Commit()) {
-        ForgetRecords();
+    try {
+        JournalChange change(ActiveJournal());
+        const RecordSlot* stored = records_.FindPreferLive(card.Header().Id());
+        RecordSlot slot;
+        if (!change.Started() || !ProtectFrom(change, stored) || !WriteCardRecord(card, slot) ||
+            (stored && !CutSlot(stored)) || !change.Commit()) {
+            ForgetRecords();
+            return -1;
+        }
+        return IndexWrittenCard(card);
+    } catch (const std::bad_alloc&) {
+        ForgetRecords();  // the record may be in the file but not in the table
         return -1;
     }
-    return IndexWrittenCard(card);
 }
 
 int Wallet::ReplaceItem(ItemHeader& item) {
     if (item.Kind() != ITEM_FOLDER && item.Kind() != ITEM_FORMS_FOLDER) return -1;
     if (!CanAppend() || !EnsureRecords()) return -1;
-    JournalChange change(ActiveJournal());
-    const RecordSlot* stored = records_.FindPreferLive(item.Id());
-    RecordSlot slot;
-    if (!change.Started() || !ProtectFrom(change, stored) || !WriteItemRecord(item, slot) ||
-        (stored && !CutSlot(stored)) || !change.Commit()) {
-        ForgetRecords();
+    try {
+        JournalChange change(ActiveJournal());
+        const RecordSlot* stored = records_.FindPreferLive(item.Id());
+        RecordSlot slot;
+        if (!change.Started() || !ProtectFrom(change, stored) || !WriteItemRecord(item, slot) ||
+            (stored && !CutSlot(stored)) || !change.Commit()) {
+            ForgetRecords();
+            return -1;
+        }
+        return IndexWrittenItem(item);
+    } catch (const std::bad_alloc&) {
+        ForgetRecords();  // the record may be in the file but not in the table
         return -1;
     }
-    return IndexWrittenItem(item);
 }
 
 bool Wallet::RewriteItemHeader(ItemHeader& item) {
@@ -182,6 +202,7 @@ bool Wallet::RewriteItemHeader(ItemHeader& item) {
     if (!change.Started() || !file_.Seek(slot->offset) ||
         file_.Write(bytes.data(), bytes.size()) != RECORD_OK || !change.Commit())
         return false;
+    records_.SetDeleted(slot, item.IsDeleted());
     item.MarkWritten();
     if (ItemById(item.Id()) != &item) InsertIntoIndex(item);
     return true;
