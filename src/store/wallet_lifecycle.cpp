@@ -77,6 +77,12 @@ int Wallet::CreateWallet(const std::u16string& path, bool usePassword,
     if (file_.Open(path, FileAccess::ReadWrite, FileShare::ShareNone, FileCreate::CreateNew) !=
         FileOpenError::None)
         return CREATE_CANNOT_CREATE;
+    // A journal here outlived a wallet deleted since; applied to the new one it would ruin it.
+    if (FileExists(JournalPath(path)) && !RemoveFile(JournalPath(path))) {
+        ReleaseWallet();
+        RemoveFile(path);
+        return CREATE_CANNOT_CREATE;
+    }
 
     // From here on the file is ours: any failure removes it again.
     const auto fail = [&](int code) {

@@ -247,5 +247,29 @@ TEST_F(WalletCrashTest, AFaultAtAnyStepLeavesTheWalletBeforeOrAfterTheChange) {
     }
 }
 
+TEST_F(WalletCrashTest, AJournalLeftByADeletedWalletIsNotAppliedToANewOne) {
+    // A crash in the middle of saving a card leaves the wallet and its journal; then the
+    // wallet is deleted and a new one made under its name.
+    {
+        std::unique_ptr<Wallet> w = OpenBase();
+        FileFaults faults(8, FileFaults::Mode::PowerLoss);
+        ScopedFileFaults installed(faults);
+        (void)kChanges[1].run(*w);
+        w.reset();
+        ASSERT_TRUE(faults.Fired());
+    }
+    ASSERT_TRUE(FileExists(JournalPath(path_)));
+    ASSERT_TRUE(RemoveFile(path_));
+
+    Wallet fresh(clock_);
+    ASSERT_EQ(fresh.CreateWallet(path_, true, kOld, std::nullopt, true), CREATE_OK);
+    const Bytes created = ReadFileBytes(path_);
+    EXPECT_FALSE(FileExists(JournalPath(path_)));
+    ASSERT_EQ(fresh.OpenWallet(path_, kOld, false), OPEN_OK);
+    EXPECT_EQ(fresh.ItemCount(), 2);
+    fresh.CloseWallet(false);
+    EXPECT_EQ(ReadFileBytes(path_), created);
+}
+
 }  // namespace
 }  // namespace ql
