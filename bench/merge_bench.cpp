@@ -79,7 +79,7 @@ void ChangeCopy(const std::u16string& path, const std::vector<ItemId>& cards, in
     if (wallet.OpenWallet(path, std::nullopt, false) != OPEN_OK) Die("cannot open a copy");
     Random random(seed);
     const auto pick = [&] { return cards[(random.Next() * 32768 + random.Next()) % cards.size()]; };
-    wallet.BeginCutBatch();
+    if (!wallet.BeginBatch()) Die("cannot begin a batch");
     for (std::size_t n = 0; n < cards.size() / 10; ++n) {
         auto card = wallet.LoadCard(pick());
         if (!card) continue;  // deleted or picked twice and already moved: both fine
@@ -87,7 +87,7 @@ void ChangeCopy(const std::u16string& path, const std::vector<ItemId>& cards, in
         (void)card->Header().SetName(Text(seed + int(n), 14));
         if (wallet.UpdateCard(*card) < 0) Die("cannot change a card");
     }
-    if (!wallet.EndCutBatch()) Die("cannot cut the old versions");
+    if (!wallet.EndBatch()) Die("cannot write the changes");
     for (std::size_t n = 0; n < cards.size() / 100; ++n)
         (void)wallet.DeleteItem(wallet.IndexOfId(pick()));
     if (wallet.CloseWallet(true) != CLOSE_OK) Die("cannot close a copy");

@@ -21,6 +21,7 @@
 #include "store/card_record.h"
 #include "store/file_header.h"
 #include "store/item_header.h"
+#include "store/journal.h"
 #include "store/record_table.h"
 #include "store/wallet_info.h"
 #include "store/wallet_settings.h"
@@ -118,6 +119,18 @@ class Wallet {
     const std::u16string& WalletPath() const { return path_; }
     // The file name without folder and extension, for window titles.
     std::u16string WalletTitle() const;
+
+    // Many item changes as one: inside a batch they reach the disk together when it ends, which
+    // spares each its own flushes (imports, conversions, merges). The records that CutRecord,
+    // ReplaceCard and ReplaceItem cut are only hidden from lookups until the batch ends, which
+    // removes them all in one sweep through the file: cut one by one, each would move the rest
+    // of the file. When one change fails, the whole batch is rolled back, later changes in it
+    // fail too, and EndBatch reads the item index again from the file and answers false.
+    [[nodiscard]] bool BeginBatch();
+    [[nodiscard]] bool EndBatch();
+
+    // Measuring only: with the journal off, changes are neither journaled nor flushed.
+    void SetJournalEnabled(bool on) { journal_.SetEnabled(on); }
 
     // Sync mode keeps tombstones in the index and skips the password test when opening.
     void SetSyncMode(bool on) { syncMode_ = on; }
@@ -248,12 +261,6 @@ class Wallet {
     std::optional<RecordLocation> FindRecord(const ItemId& id);
     // Removes the item's record (header, icon bytes, contents) from the file.
     bool CutRecord(const ItemId& id);
-    // Between BeginCutBatch and EndCutBatch the records that CutRecord, ReplaceCard and
-    // ReplaceItem cut are only hidden from lookups; EndCutBatch removes them all in one sweep
-    // through the file, where cutting them one by one would move the rest of the file each
-    // time. False when the sweep fails (the table is then read again from the file).
-    void BeginCutBatch() { cutBatch_ = true; }
-    [[nodiscard]] bool EndCutBatch();
     // Turns the item's record into a tombstone in place and removes its contents.
     bool TombstoneRecord(const ItemId& id);
     // Every record of the file in file order, tombstones included.
@@ -265,7 +272,14 @@ class Wallet {
     }
 
   private:
-    bool CanWrite() const { return open_ && !readOnly_ && file_.IsOpen(); }
+    bool CanWrite() const { return open_ && !readOnly_ && file_.IsOpen() && !journal_.Broken(); }
+    // The journal that guards the open file; none while a new file is being written.
+    Journal* ActiveJournal() { return journal_.Attached() ? &journal_ : nullptr; }
+    // A change failed and was rolled back: the record table is read again from the file.
+    void ForgetRecords() {
+        recordsKnown_ = false;
+        ForgetReadAhead();
+    }
     bool CanAppend() const { return CanWrite() && !itemsDamaged_; }
     void AttachSections();
     void Bind(ItemHeader& header) const;
@@ -275,18 +289,26 @@ class Wallet {
     bool EnsureRecords();
     int64_t AppendPosition();
     bool WriteAtEnd(const std::vector<uint8_t>& bytes, RecordSlot& slot);
+    bool ProtectFrom(JournalChange& change, const RecordSlot* slot);
+    bool WriteItemRecord(ItemHeader& item, RecordSlot& slot);
+    bool WriteCardRecord(CardRecord& card, RecordSlot& slot);
+    int IndexWrittenItem(ItemHeader& item);
+    int IndexWrittenCard(CardRecord& card);
     bool RemoveRange(int64_t start, int64_t length);
     // Copies `length` bytes (all up to the end of the file when negative) from `from` down to
     // `to`, which moves past them.
     bool MoveBytesDown(int64_t from, int64_t& to, int64_t length);
+    bool CutHiddenRecords();
     bool CutSlot(const RecordSlot* slot);
     std::unique_ptr<CardRecord> LoadSlot(const RecordSlot& slot);
     std::span<const uint8_t> ReadBytes(int64_t offset, std::size_t length);
     void ForgetReadAhead() { readAhead_.clear(); }
     int OpenFailure(int code);
+    int LoadIndex();
 
     const Clock* clock_;
     File file_;
+    Journal journal_;  // guards file_ while it is open for writing
     std::u16string path_;
     FileHeader header_;
     WalletInfo info_;
@@ -296,7 +318,7 @@ class Wallet {
     bool syncMode_ = false;
     bool itemsDamaged_ = false;  // the item list ended in a damaged record
     bool recordsKnown_ = false;  // records_ mirrors the file
-    bool cutBatch_ = false;      // cuts only hide records until EndCutBatch
+    int batchDepth_ = 0;         // inside a batch, cuts only hide records until it ends
 
     RecordTable records_;
     std::vector<std::unique_ptr<ItemHeader>> index_;

@@ -105,7 +105,8 @@ std::unique_ptr<Wallet> Merger::NewWallet() const {
     }
 }
 
-// Closes what is open without writing; what was written already stays in the desktop file.
+// Closes what is open without writing: a batch still open is taken back, what earlier steps
+// wrote stays in the desktop file.
 int Merger::Fail(MergeFailure failure) {
     if (desktop_) desktop_->CloseWallet(false);
     if (device_) device_->CloseWallet(false);
@@ -160,10 +161,10 @@ void Merger::MergeSections() {
 }
 
 // An item deleted on the device leaves the desktop wallet and its favourites; it counts whether
-// or not the desktop held it. The cuts go through the file in one sweep.
+// or not the desktop held it. The cuts are one batch: one sweep through the file.
 MergeFailure Merger::ApplyDeviceTombstones() {
     Post(MERGE_STAGE_DEVICE_TOMBSTONES);
-    desktop_->BeginCutBatch();
+    if (!desktop_->BeginBatch()) return MERGE_WRITE_FAILED;
     for (int p = 0; p < deviceCount_; ++p) {
         const ItemHeader* entry = device_->ItemAt(p);
         if (!entry || !entry->IsDeleted()) continue;
@@ -172,7 +173,7 @@ MergeFailure Merger::ApplyDeviceTombstones() {
         (void)desktop_->CutRecord(id);  // false only when the desktop has no record of it
         ++count_;
     }
-    return desktop_->EndCutBatch() ? MERGE_NO_FAILURE : MERGE_WRITE_FAILED;
+    return desktop_->EndBatch() ? MERGE_NO_FAILURE : MERGE_WRITE_FAILED;
 }
 
 // The new synchronisation time and the section changes so far reach the file here.
@@ -262,9 +263,10 @@ bool Merger::MergeFolder(const ItemId& id) {
     return true;
 }
 
-// Replacements cut the desktop's old records in one sweep at the end of the pass.
+// The replacements are one batch: the desktop's old records go in one sweep at its end, and a
+// failure takes back the whole pass.
 MergeFailure Merger::MergePresentItems() {
-    desktop_->BeginCutBatch();
+    if (!desktop_->BeginBatch()) return MERGE_WRITE_FAILED;
     for (int p = 0; p < deviceCount_; ++p) {
         Post(MERGE_STAGE_PRESENT_ENTRY);
         const ItemHeader* entry = device_->ItemAt(p);
@@ -279,7 +281,7 @@ MergeFailure Merger::MergePresentItems() {
                                                  : true;
         if (!merged) return MERGE_WRITE_FAILED;
     }
-    return desktop_->EndCutBatch() ? MERGE_NO_FAILURE : MERGE_WRITE_FAILED;
+    return desktop_->EndBatch() ? MERGE_NO_FAILURE : MERGE_WRITE_FAILED;
 }
 
 MergeFailure Merger::ReopenDesktop() {
@@ -307,8 +309,9 @@ MergeFailure Merger::ReopenDesktop() {
     return MERGE_NO_FAILURE;
 }
 
-// Items the desktop wallet has never seen, in the order of the device index.
+// Items the desktop wallet has never seen, in the order of the device index; one batch.
 MergeFailure Merger::AddNewItems() {
+    if (!desktop_->BeginBatch()) return MERGE_WRITE_FAILED;
     for (int p = 0; p < deviceCount_; ++p) {
         const ItemHeader* entry = device_->ItemAt(p);
         if (!entry || entry->IsDeleted()) continue;
@@ -337,7 +340,7 @@ MergeFailure Merger::AddNewItems() {
             Post(MERGE_STAGE_NEW_FOLDER_ADDED);
         }
     }
-    return MERGE_NO_FAILURE;
+    return desktop_->EndBatch() ? MERGE_NO_FAILURE : MERGE_WRITE_FAILED;
 }
 
 // The final write of the desktop's sections; a failure here fails the merge, so that a

@@ -128,8 +128,8 @@ TEST_F(RecordTableTest, AnswersLikeTheScansThroughTombstonesAndCuts) {
     ExpectTableMatchesScans(ids);
 }
 
-// A batch hides what it cuts at once and removes it in one sweep: the file must end up as the
-// same cuts made one by one leave it, whatever mix of cuts, replacements and tombstones.
+// A batch hides what it cuts and removes it all in one sweep at its end: the file must end up
+// as the same cuts made one by one leave it, whatever mix of cuts, replacements and tombstones.
 TEST_F(RecordTableTest, BatchedCutsLeaveTheFileAsCutsOneByOne) {
     const int folder = AddFolder(u"folder");
     std::vector<ItemId> ids{IdAt(folder)};
@@ -166,9 +166,9 @@ TEST_F(RecordTableTest, BatchedCutsLeaveTheFileAsCutsOneByOne) {
             EXPECT_EQ(w.LoadCard(ids[3])->FieldCount(), 4);
         }
     };
-    wallet_.BeginCutBatch();
+    ASSERT_TRUE(wallet_.BeginBatch());
     run(wallet_, true);
-    ASSERT_TRUE(wallet_.EndCutBatch());
+    ASSERT_TRUE(wallet_.EndBatch());
     run(oneByOne, false);
     EXPECT_EQ(FileBytes(), ReadFileBytes(copyPath));
     ExpectTableMatchesScans(ids);
