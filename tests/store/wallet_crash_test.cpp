@@ -129,6 +129,21 @@ const Change kChanges[] = {
          ok = w.DeleteItem(IndexOf(w, u"Card 0")) && ok;
          return w.EndBatch() && ok;
      }},
+    {"batch of replacements and cuts, swept at its end", false,
+     [](Wallet& w) {
+         if (!w.BeginBatch()) return false;
+         bool ok = true;
+         for (const char16_t* name : {u"Card 4", u"Card 8"}) {
+             auto card = w.LoadCardAt(IndexOf(w, name));
+             if (!card) return false;
+             card->FieldAt(0)->SetValue(u"changed in a batch");
+             ok = w.UpdateCard(*card) >= 0 && ok;
+         }
+         ok = w.DeleteItem(IndexOf(w, u"Card 5")) && ok;
+         ok = w.CutRecord(IdOf(w, u"Card 5")) && ok;  // the fresh tombstone
+         ok = w.CutRecord(IdOf(w, u"Card 0")) && ok;
+         return w.EndBatch() && ok;
+     }},
     {"password change", true,
      [](Wallet& w) { return w.ChangePassword(kOld, kNew) && w.CloseWallet(true) == CLOSE_OK; }},
 };
