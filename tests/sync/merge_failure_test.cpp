@@ -2,8 +2,8 @@
 // files left as they were), a desktop wallet that does not open again, and failed writes.
 #include <optional>
 
+#include "base/file_faults.h"
 #include "merge_fixture.h"
-#include "test_support/file_size_limit.h"
 
 namespace ql {
 namespace {
@@ -132,44 +132,41 @@ TEST_F(MergeFailureTest, ADesktopWalletThatDoesNotOpenAgainFailsTheMerge) {
     EXPECT_EQ(std::vector<int>(stages.end() - 4, stages.end()), (std::vector<int>{45, 46, 47, 48}));
 }
 
-#ifdef QL_HAS_FILE_SIZE_LIMIT
-// From a chosen stage on, writes to files fail past a size; the merge must stop and say so
+// From a chosen stage on, the next change to a file fails once; the merge must stop and say so
 // rather than let a half-merged wallet go to the device.
 TEST_F(MergeFailureTest, AFailedWriteToTheDesktopWalletFailsTheMerge) {
     const struct {
         const char* name;
         std::vector<Step> device;
-        int stage;           // writes fail from here on
-        bool belowSections;  // past the file header, else past the current end of the file
+        int stage;  // the next file change after this stage fails
         int lastStage;
     } cases[] = {
-        {"cutting a device tombstone", {{Op::Delete, B}}, 6, true, 6},
-        {"writing the synchronisation time", {}, 7, true, 8},
-        {"replacing a card", {{Op::Rename, A, Day(5), u"A device"}}, 20, false, 20},
-        {"appending a new card", {{Op::NewCard, X}}, 52, false, 53},
+        {"cutting a device tombstone", {{Op::Delete, B}}, 6, 6},
+        {"writing the synchronisation time", {}, 7, 8},
+        {"replacing a card", {{Op::Rename, A, Day(5), u"A device"}}, 20, 20},
+        {"appending a new card", {{Op::NewCard, X}}, 52, 53},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(Rebuild());
         ASSERT_NO_FATAL_FAILURE(Change(device_, c.device));
         const auto deviceBytes = ReadBytes(device_);
-        std::optional<FileSizeLimit> limit;
+        FileFaults faults(1, FileFaults::Mode::FailOnce);
+        std::optional<ScopedFileFaults> installed;
         onStage_ = [&](int stage) {
-            if (stage != c.stage) return;
-            limit.emplace(c.belowSections ? header_layout::kSize + 100
-                                          : std::filesystem::file_size(desktop_));
+            if (stage == c.stage) installed.emplace(faults);
         };
         MergeRequest request;
         request.changedCount = -1;
         EXPECT_EQ(Merge(request), MERGE_FAILED);
-        limit.reset();
+        installed.reset();
+        EXPECT_TRUE(faults.Fired());
         EXPECT_EQ(request.failure, MERGE_WRITE_FAILED);
         EXPECT_EQ(request.changedCount, -1);
         EXPECT_EQ(Stages().back(), c.lastStage);
         EXPECT_EQ(ReadBytes(device_), deviceBytes);
     }
 }
-#endif
 
 }  // namespace
 }  // namespace ql
