@@ -178,4 +178,11 @@ bool FileExists(const std::u16string& path) {
 
 bool RemoveFile(const std::u16string& path) { return ::unlink(Utf16ToUtf8(path).c_str()) == 0; }
 
+bool CreateFolder(const std::u16string& path) {
+    const std::string native = Utf16ToUtf8(path);
+    if (::mkdir(native.c_str(), 0777) == 0) return true;
+    struct stat info {};
+    return errno == EEXIST && ::stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 }  // namespace ql

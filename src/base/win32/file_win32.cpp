@@ -193,4 +193,11 @@ bool RemoveFile(const std::u16string& path) {
     return ::DeleteFileW(reinterpret_cast<const wchar_t*>(path.c_str())) != 0;
 }
 
+bool CreateFolder(const std::u16string& path) {
+    const auto* wide = reinterpret_cast<const wchar_t*>(path.c_str());
+    if (::CreateDirectoryW(wide, nullptr)) return true;
+    const DWORD attributes = ::GetFileAttributesW(wide);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 }  // namespace ql
