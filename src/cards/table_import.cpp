@@ -133,7 +133,12 @@ TableImportResult ImportTable(Wallet& wallet, const std::u16string& path,
             questions.Tell(UiString(IDS_TABLE_UNREADABLE), CAPTION_ERROR, ICON_STOP);
             return result;
         }
-        const TableGrid grid = TableGrid::Parse(DecodeTableText(*bytes, locale.AnsiCodePage()));
+        const std::u16string text = DecodeTableText(*bytes, locale.AnsiCodePage());
+        if (text.empty()) {
+            questions.Tell(UiString(IDS_TABLE_UNREADABLE), CAPTION_ERROR, ICON_STOP);
+            return result;
+        }
+        const TableGrid grid = TableGrid::Parse(text);
         if (!grid.IsCardTable()) {
             questions.Tell(UiString(IDS_TABLE_LAYOUT), CAPTION_ERROR, ICON_STOP);
             result.status = TABLE_BAD_LAYOUT;

@@ -92,7 +92,9 @@ class TextExporter {
         std::u16string baseName;
         if (!Prepare(baseName)) return {};
         folder_ = JoinPath(options_.folder, wallet_.WalletTitle());
-        (void)CreateFolder(folder_);  // an existing folder is fine; creating the file decides
+        // Existing folders are fine, and a failure here is none: creating the file decides.
+        (void)CreateFolder(options_.folder);
+        (void)CreateFolder(folder_);
         const std::u16string path = JoinPath(folder_, DatedFileName(baseName, now_, u".txt"));
         if (!out_.Create(path)) return {};
         WriteFileHeader();
