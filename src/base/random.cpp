@@ -2,6 +2,14 @@
 
 #include <ctime>
 
+#ifdef _WIN32
+#include <process.h>
+#define QL_PROCESS_ID _getpid
+#else
+#include <unistd.h>
+#define QL_PROCESS_ID getpid
+#endif
+
 namespace ql {
 
 int Random::Next() {
@@ -11,7 +19,10 @@ int Random::Next() {
 }
 
 Random& SharedRandom() {
-    static Random shared(static_cast<uint32_t>(std::time(nullptr)));
+    // The time in seconds alone gives two processes started in the same second the same
+    // numbers, and so the same item identifiers; the process id tells them apart.
+    static Random shared(static_cast<uint32_t>(std::time(nullptr)) ^
+                         (static_cast<uint32_t>(QL_PROCESS_ID()) * 2654435761u));
     return shared;
 }
 

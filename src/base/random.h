@@ -16,7 +16,8 @@ class Random {
     uint32_t state_;
 };
 
-// The one generator of the process, seeded once with the time in seconds on first use.
+// The one generator of the process, seeded once on first use from the time in seconds and the
+// process id.
 Random& SharedRandom();
 
 }  // namespace ql

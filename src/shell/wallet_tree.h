@@ -1,9 +1,7 @@
-// The wallet's folders and cards as the main window's tree holds them: every live item under
-// its parent, siblings in tree order (CompareTreeNodes). Built from the item index alone, so the
-// text export walks exactly what the user sees.
+// The wallet's folders and cards as the main window's tree shows them: live items under their
+// parents, siblings in tree order, walked depth first.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "base/locale.h"
@@ -12,40 +10,14 @@ namespace ql {
 
 class Wallet;
 
-struct WalletTreeNode {
-    int index = -1;  // the item's index in the wallet
-    int kind = 0;    // ITEM_CARD, ITEM_FOLDER or ITEM_FORMS_FOLDER
-    std::u16string name;
-    int parent = -1;  // the parent's node number; -1 at the top level
-    std::vector<int> children;
+struct TreeEntry {
+    int index;   // the item's index in the wallet
+    int depth;   // 0 for top-level items
+    int parent;  // position of the parent's entry in the walk; -1 at the top level
 };
 
-class WalletTree {
-  public:
-    // Every item that is not deleted and has no parent, or whose parent is in the tree. An
-    // item whose parent is missing, deleted, or one of its own descendants is left out, and so
-    // is everything below it.
-    static WalletTree Build(const Wallet& wallet, const Locale& locale = UserLocale());
-
-    int NodeCount() const { return static_cast<int>(nodes_.size()); }
-    const WalletTreeNode& Node(int node) const { return nodes_[node]; }
-    const std::vector<int>& Roots() const { return roots_; }
-    // The node of item `index`; -1 when the item is not in the tree.
-    int NodeOfItem(int index) const;
-
-    // The node and every node below it, depth first in display order.
-    std::vector<int> Subtree(int node) const;
-    // Every node, depth first in display order.
-    std::vector<int> All() const;
-    // The names of up to `limit` nearest ancestors, the outermost first.
-    std::vector<std::u16string> AncestorNames(int node, int limit) const;
-
-  private:
-    void Walk(int node, std::vector<int>& order) const;
-
-    std::vector<WalletTreeNode> nodes_;
-    std::vector<int> roots_;
-    std::vector<int> nodeOfItem_;
-};
+// Every live item reachable from the top level, depth first in display order. Tombstones are
+// left out, and so is everything below one, and items whose parent is not in the wallet.
+std::vector<TreeEntry> WalletTreeOrder(const Wallet& wallet, const Locale& locale = UserLocale());
 
 }  // namespace ql

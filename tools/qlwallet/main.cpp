@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
         return qlwallet::EXIT_OK;
     }
     if (argc < 2) return Usage();
+    qlwallet::SetProgramPath(argv[0]);
     for (const auto& command : qlwallet::Commands()) {
         if (command.name != argv[1]) continue;
         const qlwallet::Arguments arguments(argc - 1, argv + 1, command.valued);
@@ -40,7 +41,11 @@ int main(int argc, char** argv) {
                          arguments.Error().c_str(), argv[1], command.usage.c_str());
             return qlwallet::EXIT_USAGE;
         }
-        return command.run(arguments);
+        const int status = command.run(arguments);
+        if (status == qlwallet::EXIT_USAGE) {
+            std::fprintf(stderr, "usage: qlwallet %s %s\n", argv[1], command.usage.c_str());
+        }
+        return status;
     }
     std::fprintf(stderr, "qlwallet: unknown command \"%s\"\n", argv[1]);
     return Usage();

@@ -79,4 +79,15 @@ std::optional<std::u16string> ReadPassword(const char* prompt) {
     return ql::Utf8ToUtf16(line);
 }
 
+std::optional<std::u16string> ReadNewPassword(const char* prompt) {
+    auto first = ReadPassword(prompt);
+    if (!first || !StdinIsTerminal()) return first;
+    const auto again = ReadPassword("Repeat it");
+    if (!again || *again != *first) {
+        std::fputs("The two passwords differ.\n", stderr);
+        return std::nullopt;
+    }
+    return first;
+}
+
 }  // namespace qlwallet

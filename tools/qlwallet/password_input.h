@@ -10,4 +10,7 @@ namespace qlwallet {
 // Reads one password; empty when standard input has ended.
 std::optional<std::u16string> ReadPassword(const char* prompt);
 
+// A new password: one line from a pipe; on a terminal asked twice, empty when the two differ.
+std::optional<std::u16string> ReadNewPassword(const char* prompt);
+
 }  // namespace qlwallet

@@ -1,0 +1,27 @@
+// Conversion between the core's UTF-16 and the 8-bit text of the system code page, which the
+// previous wallet generation used for passwords and form definition files. The Windows side
+// answers with the system's ANSI code page; portable code and tests use Windows-1252.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ql {
+
+class CodePage {
+  public:
+    virtual ~CodePage() = default;
+
+    // Every byte has a character, so this cannot fail.
+    virtual std::u16string ToUtf16(std::string_view bytes) const = 0;
+
+    // Characters without a byte in the code page become '?'; the result then says false.
+    [[nodiscard]] virtual bool FromUtf16(std::u16string_view text, std::string& bytes) const = 0;
+};
+
+// Windows-1252: Latin-1 with printable characters in 0x80-0x9F. Its five unassigned bytes
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the control characters of the same value, as Windows
+// does, so every byte survives a round trip.
+const CodePage& Windows1252();
+
+}  // namespace ql
