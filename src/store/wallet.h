@@ -186,7 +186,8 @@ class Wallet {
     int UpdateCard(CardRecord& card) { return ReplaceCard(card); }
 
     bool RenameItem(int i, std::u16string_view name);
-    // Moves item i into the folder at `folderIndex` (-1: top level, plain folders only).
+    // Moves item i into the folder at `folderIndex` (-1: top level, plain folders only); never
+    // into itself or a folder below it.
     bool MoveItem(int i, int folderIndex);
     // Drops the item from favourites and search results and leaves a tombstone in the file;
     // the entry stays in the index, flagged deleted.

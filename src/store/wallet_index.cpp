@@ -113,7 +113,11 @@ bool Wallet::MoveItem(int i, int folderIndex) {
     ItemId parent;
     if (folderIndex != -1) {
         const ItemHeader* folder = ItemAt(folderIndex);
-        if (!folder || folder->Kind() == ITEM_CARD || folderIndex == i) return false;
+        if (!folder || folder->Kind() == ITEM_CARD) return false;
+        // A folder moved into itself or below itself would leave the tree.
+        for (int up = folderIndex, steps = 0; up >= 0 && steps <= ItemCount();
+             up = ParentIndexOf(up), ++steps)
+            if (up == i) return false;
         parent = folder->Id();
     }
     if (!item->SetParent(parent)) return false;

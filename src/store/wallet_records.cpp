@@ -141,6 +141,7 @@ bool Wallet::RewriteItemHeader(ItemHeader& item) {
     ForgetReadAhead();
     if (!file_.Seek(slot->offset) || file_.Write(bytes.data(), bytes.size()) != RECORD_OK)
         return false;
+    records_.SetDeleted(slot, item.IsDeleted());
     item.MarkWritten();
     if (ItemById(item.Id()) != &item) InsertIntoIndex(item);
     return true;
