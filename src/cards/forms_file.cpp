@@ -46,7 +46,7 @@ bool ReadHeaderAndCard(CardRecord& card, File& file, FormsFileHeader& header, co
     }
 }
 
-// Binds the header to another key and stores its name again under it (marking it changed).
+// Binds the header to another key and stores its name again under it, marking it changed.
 bool RekeyName(ItemHeader& item, std::shared_ptr<const CipherKey> key, const Clock& clock) {
     const std::u16string name = item.GetName();
     item.Bind(std::move(key), clock);
@@ -122,7 +122,7 @@ bool ReadFormsFile(CardRecord& card, File& file, FormsFileHeader& header, const 
     if (!wallet.DataKey() || !wallet.DataKey()->IsKeyed()) return false;
     if (!ReadHeaderAndCard(card, file, header, wallet.ClockRef())) return false;
     card.Header().ReinitCard(ItemId{});
-    return RekeyName(card.Header(), wallet.DataKey(), wallet.ClockRef());
+    return card.Header().Rekey(wallet.DataKey());
 }
 
 bool PeekFormsFile(CardRecord& card, File& file, FormsFileHeader& header, std::u16string& name) {

@@ -16,7 +16,7 @@
 namespace ql {
 namespace {
 
-constexpr int kMaxAncestors = 8;
+constexpr std::size_t kMaxAncestors = 8;
 constexpr std::u16string_view kMaskedPin = u"********";
 constexpr std::size_t kFlushBytes = 64 * 1024;
 
@@ -117,13 +117,15 @@ class TextExporter {
         switch (options_.items) {
             case EXPORT_ALL:
                 baseName = wallet_.WalletTitle();
-                tree_ = WalletTree::Build(wallet_, locale_);
+                tree_ = WalletTreeOrder(wallet_, locale_);
+                walkBegin_ = 0;
+                walkEnd_ = tree_.size();
                 return true;
             case EXPORT_FOLDER:
                 if (!selected || selected->Kind() == ITEM_CARD) return false;
                 baseName = selected->GetName();
-                tree_ = WalletTree::Build(wallet_, locale_);
-                return tree_.NodeOfItem(options_.selected) >= 0;
+                tree_ = WalletTreeOrder(wallet_, locale_);
+                return FindSubtree(options_.selected);
             case EXPORT_CARD:
                 if (!selected || selected->Kind() != ITEM_CARD) return false;
                 baseName = selected->GetName();
@@ -131,6 +133,18 @@ class TextExporter {
             default:
                 return false;
         }
+    }
+
+    // The entries of item `index` and everything below it: they follow it in the walk until
+    // the depth is back at its own.
+    bool FindSubtree(int index) {
+        for (walkBegin_ = 0; walkBegin_ < tree_.size(); ++walkBegin_)
+            if (tree_[walkBegin_].index == index) break;
+        if (walkBegin_ == tree_.size()) return false;
+        walkEnd_ = walkBegin_ + 1;
+        while (walkEnd_ < tree_.size() && tree_[walkEnd_].depth > tree_[walkBegin_].depth)
+            ++walkEnd_;
+        return true;
     }
 
     void WriteFileHeader() {
@@ -144,27 +158,33 @@ class TextExporter {
         out_.Line();
     }
 
-    // The folder walk covers the selected folder's subtree, the whole-wallet walk every node;
+    // The folder walk covers the selected folder's subtree, the whole-wallet walk every entry;
     // there a card counts only inside a folder or the forms folder.
     void WriteWalk() {
         const bool whole = options_.items == EXPORT_ALL;
-        const std::vector<int> order =
-            whole ? tree_.All() : tree_.Subtree(tree_.NodeOfItem(options_.selected));
-        for (const int n : order) {
-            const WalletTreeNode& node = tree_.Node(n);
-            if (node.kind != ITEM_CARD) {
-                WriteFolder(n);
-            } else if (!whole || (node.parent >= 0 && tree_.Node(node.parent).kind != ITEM_CARD)) {
-                WriteCard(node.index);
-            }
+        for (std::size_t e = walkBegin_; e < walkEnd_; ++e) {
+            const TreeEntry& entry = tree_[e];
+            const ItemHeader* item = wallet_.ItemAt(entry.index);
+            if (item->Kind() != ITEM_CARD)
+                WriteFolder(e);
+            else if (!whole || entry.parent >= 0)
+                WriteCard(entry.index);
         }
     }
 
-    void WriteFolder(int n) {
+    std::u16string NameOf(const TreeEntry& entry) const {
+        return wallet_.ItemAt(entry.index)->GetName();
+    }
+
+    // The names of up to eight nearest ancestors, the outermost first, then the folder's own.
+    void WriteFolder(std::size_t e) {
+        std::vector<std::u16string> ancestors;
+        for (int p = tree_[e].parent; p >= 0 && ancestors.size() < kMaxAncestors;
+             p = tree_[p].parent)
+            ancestors.push_back(NameOf(tree_[p]));
         std::u16string path;
-        for (const std::u16string& name : tree_.AncestorNames(n, kMaxAncestors))
-            path += name + u" > ";
-        path += tree_.Node(n).name;
+        for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) path += *it + u" > ";
+        path += NameOf(tree_[e]);
         out_.Line();
         out_.Line(UiString(IDS_EXPORT_SEPARATOR));
         out_.Line(std::u16string(UiString(IDS_FOLDER_LABEL)) + u": " + path);
@@ -214,7 +234,9 @@ class TextExporter {
     const ExportOptions& options_;
     const Locale& locale_;
     const SystemTime now_;
-    WalletTree tree_;
+    std::vector<TreeEntry> tree_;
+    std::size_t walkBegin_ = 0;
+    std::size_t walkEnd_ = 0;
     TextFileWriter out_;
     std::u16string folder_;
     int attachmentNumber_ = 0;

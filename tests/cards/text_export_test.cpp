@@ -169,6 +169,18 @@ TEST_F(TextExportTest, FolderWithItsSubtreeNumbersAttachmentsFromOne) {
     EXPECT_EQ(ReadFileBytes(result.path), TextFileBytes(lines));
 }
 
+TEST_F(TextExportTest, AFolderPathNamesTheNearestEightAncestors) {
+    int folder = -1;
+    for (char16_t c = u'a'; c <= u'j'; ++c) folder = AddFolder(std::u16string(1, c), folder);
+    const TextExportResult result =
+        WriteTextExport(wallet_, Options(EXPORT_FOLDER, folder), locale_);
+    std::vector<std::u16string> lines = FileHeader();
+    for (const std::u16string& line :
+         {std::u16string(), S(22138), S(20516) + u": b > c > d > e > f > g > h > i > j", S(22138)})
+        lines.push_back(line);
+    EXPECT_EQ(ReadFileBytes(result.path), TextFileBytes(lines));
+}
+
 TEST_F(TextExportTest, ASelectionThatDoesNotFitWritesNothing) {
     const int folder = AddFolder(u"Bank");
     const int card = AddCard(u"Visa", folder, {u"1"});
