@@ -29,6 +29,9 @@ class DialogDriver {
     DialogDriver& operator=(const DialogDriver&) = delete;
 
     void AddStep(std::function<void()> step) { steps_.push_back(std::move(step)); }
+    // A step that waits, a tick at a time, until `ready` says so; it is dropped when that takes
+    // more than `maxTicks`, and the safety net then ends the run.
+    void AddStepWhen(std::function<bool()> ready, std::function<void()> step, int maxTicks = 500);
 
     // Called with a window before it handles WM_CLOSE.
     std::function<void(HWND window)> onClose;
@@ -42,6 +45,8 @@ class DialogDriver {
     static LRESULT CALLBACK AfterCall(int code, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK BeforeCall(int code, WPARAM wParam, LPARAM lParam);
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
+    std::function<void()> WaitingStep(std::function<bool()> ready, std::function<void()> step,
+                                      int ticksLeft);
     void OnDialog(HWND dialog);
     void RunNextStep();
 
