@@ -83,7 +83,9 @@ void DialogDriver::OnDialog(HWND dialog) {
     dialogCaptions.push_back(WindowText(dialog));
     if (GetDlgItem(dialog, kMessageBoxTextId)) {
         messageBoxes.push_back({ControlText(dialog, kMessageBoxTextId), WindowText(dialog)});
-        if (answerMessageBoxes) PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        if (answerMessageBoxes) {
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(messageBoxAnswer, BN_CLICKED), 0);
+        }
     } else if (onDialog_) {
         onDialog_(dialog);
     }

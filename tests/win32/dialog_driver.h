@@ -1,5 +1,6 @@
 // Drives the modal dialogs a test opens on its own thread. Every dialog is handed to a handler
-// once it has been initialised; message boxes are answered with OK and their texts recorded.
+// once it has been initialised; message boxes are answered (with OK unless told otherwise) and
+// their texts recorded.
 // Steps run one at a time from a timer, each to its end (a step that opens a message box
 // returns when the box is answered). When the steps are used up, whatever is still open is
 // cancelled after a grace period (dialogs first, then the main window), so that a failing test
@@ -37,6 +38,7 @@ class DialogDriver {
     std::function<void(HWND window)> onClose;
 
     bool answerMessageBoxes = true;
+    int messageBoxAnswer = IDOK;  // IDYES answers a question and closes any other box too
     bool safetyNetUsed = false;
     std::vector<MessageBoxSeen> messageBoxes;
     std::vector<std::wstring> dialogCaptions;  // of every dialog, in the order they opened
