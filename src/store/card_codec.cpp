@@ -1,5 +1,6 @@
 #include "store/card_codec.h"
 
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -19,13 +20,6 @@ std::vector<uint8_t> TextBytes(std::u16string_view text) {
     std::vector<uint8_t> bytes(text.size() * 2);
     for (std::size_t i = 0; i < text.size(); ++i) PutU16(bytes.data() + 2 * i, text[i]);
     return bytes;
-}
-
-std::u16string BytesText(std::span<const uint8_t> bytes) {
-    std::u16string text(bytes.size() / 2, u'\0');
-    for (std::size_t i = 0; i < text.size(); ++i)
-        text[i] = static_cast<char16_t>(GetU16(bytes.data() + 2 * i));
-    return text;
 }
 
 // Builds a payload: a fixed header followed by encrypted, padded blocks whose size and padding
@@ -64,6 +58,30 @@ class PayloadReader {
     // The decrypted block whose size and padding words are at `sizeOffset`; empty when absent
     // or when it (or a block before it) does not fit.
     std::vector<uint8_t> NextBlock(uint32_t sizeOffset) {
+        std::vector<uint8_t> plain;
+        if (const auto cipher = NextCipher(sizeOffset); !cipher.empty()) {
+            plain.resize(cipher.size());
+            if (!key_.Decrypt(cipher.data(), cipher.size(), plain.data())) plain.clear();
+        }
+        return plain;
+    }
+
+    // The same for a UTF-16 text block, decrypted straight into `text` (reused between calls).
+    void NextText(uint32_t sizeOffset, std::u16string& text) {
+        const auto cipher = NextCipher(sizeOffset);
+        text.resize((cipher.size() + 1) / 2);
+        if (cipher.empty() || !key_.Decrypt(cipher.data(), cipher.size(), text.data())) {
+            text.clear();
+            return;
+        }
+        text.resize(cipher.size() / 2);
+        if constexpr (std::endian::native == std::endian::big)
+            for (char16_t& c : text) c = static_cast<char16_t>((c >> 8) | (c << 8));
+    }
+
+  private:
+    // The encrypted bytes of the next block, without padding.
+    std::span<const uint8_t> NextCipher(uint32_t sizeOffset) {
         if (stopped_) return {};
         const uint32_t size = GetU32(payload_.data() + sizeOffset);
         const uint32_t padding = GetU32(payload_.data() + sizeOffset + 4);
@@ -72,19 +90,22 @@ class PayloadReader {
             stopped_ = true;
             return {};
         }
-        const uint32_t n = size - padding;
-        std::vector<uint8_t> plain(n);
-        if (n > 0 && !key_.Decrypt(payload_.data() + pos_, n, plain.data())) plain.clear();
+        const auto block = payload_.subspan(pos_, size - padding);
         pos_ += size;
-        return plain;
+        return block;
     }
 
-  private:
     std::span<const uint8_t> payload_;
     std::size_t pos_;
     const CipherKey& key_;
     bool stopped_ = false;
 };
+
+// Decrypted texts pass through here on their way into a field, which copies them.
+std::u16string& ScratchText() {
+    thread_local std::u16string text;
+    return text;
+}
 
 bool IsSelectionType(uint32_t type) { return type == QLF_YESNO || type == QLF_SELECTION; }
 
@@ -122,11 +143,13 @@ bool ParseField(std::span<const uint8_t> payload, const CipherKey& key, CardFiel
     std::memcpy(header.data(), payload.data(), kFieldHeaderSize);
     field.SetHeaderBytes(header);
     PayloadReader reader(payload, kFieldHeaderSize, key);
-    field.SetName(BytesText(reader.NextBlock(FIELD_NAME_SIZE)));
-    const std::u16string value = BytesText(reader.NextBlock(FIELD_VALUE_SIZE));
-    if (!value.empty()) field.SetValue(value);
-    const std::u16string list = BytesText(reader.NextBlock(FIELD_LIST_SIZE));
-    if (!list.empty()) field.SetListFromText(list);
+    std::u16string& text = ScratchText();
+    reader.NextText(FIELD_NAME_SIZE, text);
+    field.SetName(text);
+    reader.NextText(FIELD_VALUE_SIZE, text);
+    if (!text.empty()) field.SetValue(text);
+    reader.NextText(FIELD_LIST_SIZE, text);
+    if (!text.empty()) field.SetListFromText(text);
     field.ClearChanges();
     return true;
 }
@@ -137,7 +160,7 @@ bool ParseMedia(std::span<const uint8_t> payload, const CipherKey& key, Media& m
     std::memcpy(media.header.data(), payload.data(), Media::kHeaderSize);
     PayloadReader reader(payload, Media::kHeaderSize, key);
     media.data = reader.NextBlock(Media::kDataSizeOffset);
-    media.fileName = BytesText(reader.NextBlock(Media::kNameSizeOffset));
+    reader.NextText(Media::kNameSizeOffset, media.fileName);
     return true;
 }
 

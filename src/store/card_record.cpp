@@ -43,7 +43,8 @@ const CardField* CardRecord::FieldAt(int i) const {
 CardField* CardRecord::InsertField(CardField field, int position) {
     if (FieldCount() >= kMaxFields) return nullptr;
     if (position < 0 || position > FieldCount()) position = FieldCount();
-    auto it = fields_.insert(fields_.begin() + position, std::make_unique<CardField>(field));
+    auto it =
+        fields_.insert(fields_.begin() + position, std::make_unique<CardField>(std::move(field)));
     Touch();
     return it->get();
 }

@@ -38,9 +38,9 @@ bool CipherKey::SetKeyFromText(std::u16string_view text) {
 
 bool CipherKey::Encrypt(const void* source, std::size_t count, void* destination) const {
     if (!keyed_ || !source || !destination) return false;
+    // A copy of the schedule is as secret as the schedule this key already holds.
     Rc4 stream = schedule_;
     stream.Apply(static_cast<const uint8_t*>(source), static_cast<uint8_t*>(destination), count);
-    stream.Clear();
     return true;
 }
 

@@ -21,6 +21,16 @@ void ItemHeader::Bind(std::shared_ptr<const CipherKey> key, const Clock& clock) 
     clock_ = &clock;
 }
 
+bool ItemHeader::Rekey(std::shared_ptr<const CipherKey> key) {
+    if (!key || !key->IsKeyed()) return false;
+    if (!AllZero(At(kName), kNameSize)) {
+        const std::u16string name = GetName();
+        if (!EncryptTextBlock(*key, name, kMaxItemNameLength, At(kName), kNameSize)) return false;
+    }
+    key_ = std::move(key);
+    return true;
+}
+
 void ItemHeader::Touch(uint32_t bit) {
     PutU32(At(kChangeBits), ChangeBits() | bit);
     PutTime(At(kModified), clock_->Now());

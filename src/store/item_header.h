@@ -50,6 +50,9 @@ class ItemHeader {
     explicit ItemHeader(std::shared_ptr<const CipherKey> key = nullptr,
                         const Clock& clock = LocalClock());
     void Bind(std::shared_ptr<const CipherKey> key, const Clock& clock);
+    // Moves the header to another key, keeping its name readable (re-encrypted, no change bit):
+    // for a card read from a file with one key and saved into a wallet with another.
+    bool Rekey(std::shared_ptr<const CipherKey> key);
     const std::shared_ptr<const CipherKey>& Key() const { return key_; }
     const Clock& ClockRef() const { return *clock_; }
 

@@ -62,4 +62,10 @@ void RecordTable::Tombstone(const RecordSlot* slot) {
     MoveBackAfter(position + 1, length);
 }
 
+void RecordTable::SetDeleted(const RecordSlot* slot, bool deleted) {
+    const std::size_t position = PositionOf(slot);
+    if (position < order_.size() && order_[position].get() == slot)
+        order_[position]->deleted = deleted;
+}
+
 }  // namespace ql

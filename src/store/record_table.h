@@ -46,6 +46,8 @@ class RecordTable {
     void Remove(const RecordSlot* slot);
     // The record became a tombstone and its contents were cut: later records move back.
     void Tombstone(const RecordSlot* slot);
+    // The record's header was rewritten in place with this deleted flag.
+    void SetDeleted(const RecordSlot* slot, bool deleted);
 
     std::size_t Count() const { return order_.size(); }
     const RecordSlot& At(std::size_t position) const { return *order_[position]; }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -185,7 +186,8 @@ class Wallet {
     int UpdateCard(CardRecord& card) { return ReplaceCard(card); }
 
     bool RenameItem(int i, std::u16string_view name);
-    // Moves item i into the folder at `folderIndex` (-1: top level, plain folders only).
+    // Moves item i into the folder at `folderIndex` (-1: top level, plain folders only); never
+    // into itself or a folder below it.
     bool MoveItem(int i, int folderIndex);
     // Drops the item from favourites and search results and leaves a tombstone in the file;
     // the entry stays in the index, flagged deleted.
@@ -263,6 +265,8 @@ class Wallet {
     bool RemoveRange(int64_t start, int64_t length);
     bool CutSlot(const RecordSlot* slot);
     std::unique_ptr<CardRecord> LoadSlot(const RecordSlot& slot);
+    std::span<const uint8_t> ReadBytes(int64_t offset, std::size_t length);
+    void ForgetReadAhead() { readAhead_.clear(); }
     int OpenFailure(int code);
 
     const Clock* clock_;
@@ -284,6 +288,12 @@ class Wallet {
     std::vector<int> searchResults_;
     std::u16string searchText_;
     std::function<void(const ItemHeader&)> iconListener_;
+
+    // Record bytes read ahead of the position asked for, so that loading cards one after the
+    // other reads the file in large pieces. Forgotten on every write to the item records.
+    std::vector<uint8_t> readAhead_;
+    int64_t readAheadStart_ = 0;
+    std::vector<uint8_t> readLarge_;  // a record too large for the read-ahead
 };
 
 }  // namespace ql

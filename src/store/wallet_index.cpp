@@ -1,5 +1,7 @@
 // The item index of a wallet: lookups, new items, item operations, favourites and search
 // results.
+#include <new>
+
 #include "store/wallet.h"
 
 namespace ql {
@@ -82,14 +84,16 @@ int Wallet::NodeKindOf(int value) const {
 }
 
 std::unique_ptr<ItemHeader> Wallet::NewFolder(const ItemId& parent, bool formsFolder) {
-    auto folder = std::make_unique<ItemHeader>();
+    auto folder = std::unique_ptr<ItemHeader>(new (std::nothrow) ItemHeader());
+    if (!folder) return nullptr;
     Bind(*folder);
     folder->InitFolder(parent, formsFolder);
     return folder;
 }
 
 std::unique_ptr<CardRecord> Wallet::NewCardRecord(const ItemId& folder) {
-    auto card = std::make_unique<CardRecord>();
+    auto card = std::unique_ptr<CardRecord>(new (std::nothrow) CardRecord());
+    if (!card) return nullptr;
     Bind(card->Header());
     card->Header().InitCard(folder);
     card->SetDisplay(settings_.Display());
@@ -109,7 +113,11 @@ bool Wallet::MoveItem(int i, int folderIndex) {
     ItemId parent;
     if (folderIndex != -1) {
         const ItemHeader* folder = ItemAt(folderIndex);
-        if (!folder || folder->Kind() == ITEM_CARD || folderIndex == i) return false;
+        if (!folder || folder->Kind() == ITEM_CARD) return false;
+        // A folder moved into itself or below itself would leave the tree.
+        for (int up = folderIndex, steps = 0; up >= 0 && steps <= ItemCount();
+             up = ParentIndexOf(up), ++steps)
+            if (up == i) return false;
         parent = folder->Id();
     }
     if (!item->SetParent(parent)) return false;
@@ -136,7 +144,11 @@ std::unique_ptr<CardRecord> Wallet::LoadCardAt(int i) {
 std::unique_ptr<ItemHeader> Wallet::CopyFolderHeader(const ItemId& id) {
     const ItemHeader* item = ItemById(id);
     if (!item || item->Kind() == ITEM_CARD) return nullptr;
-    return std::make_unique<ItemHeader>(*item);
+    try {
+        return std::make_unique<ItemHeader>(*item);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 int Wallet::CopyCardToFolder(int cardIndex, int folderIndex) {

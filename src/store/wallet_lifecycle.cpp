@@ -53,6 +53,8 @@ int Wallet::ReleaseWallet() {
     settings_.Clear();
     searchResults_.clear();
     searchText_.clear();
+    ForgetReadAhead();
+    readLarge_ = {};
     return 1;
 }
 
@@ -102,16 +104,16 @@ int Wallet::CreateWallet(const std::u16string& path, bool usePassword,
     open_ = true;
     recordsKnown_ = true;  // no records yet
 
-    if (withSampleFolder) {
-        auto sample = NewFolder({}, false);
-        sample->SetName(UiString(kSampleFolderNameId));
-        sample->SetIcon(kSampleFolderIcon);
-        if (SaveFolder(*sample) < 0) return fail(CREATE_CANNOT_CREATE);
-    }
-    auto forms = NewFolder({}, true);
-    forms->SetName(UiString(kFormsFolderNameId));
-    forms->SetIcon(kFormsFolderIcon);
-    if (SaveFolder(*forms) < 0) return fail(CREATE_CANNOT_CREATE);
+    const auto addFolder = [&](bool formsFolder, int nameId, uint32_t icon) {
+        auto folder = NewFolder({}, formsFolder);
+        if (!folder) return false;
+        folder->SetName(UiString(nameId));
+        folder->SetIcon(icon);
+        return SaveFolder(*folder) >= 0;
+    };
+    if (withSampleFolder && !addFolder(false, kSampleFolderNameId, kSampleFolderIcon))
+        return fail(CREATE_CANNOT_CREATE);
+    if (!addFolder(true, kFormsFolderNameId, kFormsFolderIcon)) return fail(CREATE_CANNOT_CREATE);
     if (!file_.Flush()) return fail(CREATE_CANNOT_CREATE);
     ReleaseWallet();
     return CREATE_OK;

@@ -13,6 +13,7 @@ namespace ql {
 namespace {
 
 constexpr std::size_t kMoveChunk = 32768;
+constexpr std::size_t kReadAhead = 256 * 1024;
 
 std::vector<uint8_t> HeaderRecordBytes(const ItemHeader& header) {
     std::vector<uint8_t> bytes(header.Bytes().begin(), header.Bytes().end());
@@ -66,6 +67,7 @@ int64_t Wallet::AppendPosition() {
 }
 
 bool Wallet::WriteAtEnd(const std::vector<uint8_t>& bytes, RecordSlot& slot) {
+    ForgetReadAhead();
     const int64_t oldSize = file_.Size();
     slot.offset = AppendPosition();
     if (file_.Seek(slot.offset) && file_.Write(bytes.data(), bytes.size()) == RECORD_OK)
@@ -78,28 +80,38 @@ bool Wallet::WriteAtEnd(const std::vector<uint8_t>& bytes, RecordSlot& slot) {
 int Wallet::AppendItem(ItemHeader& item) {
     if (item.Kind() != ITEM_FOLDER && item.Kind() != ITEM_FORMS_FOLDER) return -1;
     if (!CanAppend() || !EnsureRecords()) return -1;
-    item.PrepareForWrite(0);
-    const std::vector<uint8_t> bytes = HeaderRecordBytes(item);
-    RecordSlot slot = SlotFor(item, bytes.size(), 0);
-    if (!WriteAtEnd(bytes, slot)) return -1;
-    records_.Append(slot);
-    item.MarkWritten();
-    NoteCustomIcon(item);
-    return InsertIntoIndex(item);
+    try {
+        item.PrepareForWrite(0);
+        const std::vector<uint8_t> bytes = HeaderRecordBytes(item);
+        RecordSlot slot = SlotFor(item, bytes.size(), 0);
+        if (!WriteAtEnd(bytes, slot)) return -1;
+        records_.Append(slot);
+        item.MarkWritten();
+        NoteCustomIcon(item);
+        return InsertIntoIndex(item);
+    } catch (const std::bad_alloc&) {
+        recordsKnown_ = false;  // the record may be in the file but not in the table
+        return -1;
+    }
 }
 
 int Wallet::AppendCard(CardRecord& card) {
     if (card.Header().Kind() != ITEM_CARD) return -1;
     if (!CanAppend() || !EnsureRecords()) return -1;
-    const std::vector<uint8_t> bytes = EncodeCardRecord(card, *info_.DataKey());
-    if (bytes.empty()) return -1;
-    const ItemHeader& header = card.Header();
-    RecordSlot slot = SlotFor(header, header.HeaderBytes(), header.ContentsSize());
-    if (!WriteAtEnd(bytes, slot)) return -1;
-    records_.Append(slot);
-    card.ClearChanged();
-    NoteCustomIcon(header);
-    return InsertIntoIndex(header);
+    try {
+        const std::vector<uint8_t> bytes = EncodeCardRecord(card, *info_.DataKey());
+        if (bytes.empty()) return -1;
+        const ItemHeader& header = card.Header();
+        RecordSlot slot = SlotFor(header, header.HeaderBytes(), header.ContentsSize());
+        if (!WriteAtEnd(bytes, slot)) return -1;
+        records_.Append(slot);
+        card.ClearChanged();
+        NoteCustomIcon(header);
+        return InsertIntoIndex(header);
+    } catch (const std::bad_alloc&) {
+        recordsKnown_ = false;
+        return -1;
+    }
 }
 
 int Wallet::ReplaceCard(CardRecord& card) {
@@ -126,8 +138,10 @@ bool Wallet::RewriteItemHeader(ItemHeader& item) {
     item.PrepareForWrite(slot->contentsSize);
     const std::vector<uint8_t> bytes = HeaderRecordBytes(item);
     if (bytes.size() != slot->headerBytes) return false;
+    ForgetReadAhead();
     if (!file_.Seek(slot->offset) || file_.Write(bytes.data(), bytes.size()) != RECORD_OK)
         return false;
+    records_.SetDeleted(slot, item.IsDeleted());
     item.MarkWritten();
     if (ItemById(item.Id()) != &item) InsertIntoIndex(item);
     return true;
@@ -142,6 +156,7 @@ std::optional<RecordLocation> Wallet::FindRecord(const ItemId& id) {
 
 bool Wallet::RemoveRange(int64_t start, int64_t length) {
     if (length <= 0) return true;
+    ForgetReadAhead();
     std::vector<uint8_t> buffer(kMoveChunk);
     int64_t from = start + length, to = start;
     for (;;) {
@@ -188,6 +203,7 @@ bool Wallet::TombstoneRecord(const ItemId& id) {
     stored.PrepareForWrite(0);
     const std::vector<uint8_t> bytes = HeaderRecordBytes(stored);
     if (bytes.size() != slot->headerBytes) return false;
+    ForgetReadAhead();
     if (!file_.Seek(slot->offset) || file_.Write(bytes.data(), bytes.size()) != RECORD_OK)
         return false;
     if (!RemoveRange(slot->ContentsOffset(), slot->contentsSize)) {
@@ -204,11 +220,34 @@ std::unique_ptr<CardRecord> Wallet::LoadCard(const ItemId& id) {
     return slot ? LoadSlot(*slot) : nullptr;
 }
 
+std::span<const uint8_t> Wallet::ReadBytes(int64_t offset, std::size_t length) {
+    const int64_t held = static_cast<int64_t>(readAhead_.size());
+    if (offset >= readAheadStart_ && offset + int64_t(length) <= readAheadStart_ + held)
+        return std::span<const uint8_t>(readAhead_).subspan(offset - readAheadStart_, length);
+    std::vector<uint8_t>& buffer = length > kReadAhead ? readLarge_ : readAhead_;
+    ForgetReadAhead();
+    buffer.resize(std::max(length, kReadAhead));
+    std::size_t done = 0;
+    if (!file_.Seek(offset)) return {};
+    const int result = file_.Read(buffer.data(), buffer.size(), &done);
+    if ((result != RECORD_OK && result != RECORD_SHORT) || done < length) {
+        buffer.clear();
+        return {};
+    }
+    buffer.resize(done);
+    if (&buffer == &readAhead_) readAheadStart_ = offset;
+    return std::span<const uint8_t>(buffer).first(length);
+}
+
 std::unique_ptr<CardRecord> Wallet::LoadSlot(const RecordSlot& slot) {
-    if (slot.End() > file_.Size() || !file_.Seek(slot.offset)) return nullptr;
+    // Only the last record can reach past the end of the file (its contents cut short); the
+    // others end where the next begins, which bounds what is read.
+    const bool last = &slot == &records_.At(records_.Count() - 1);
+    if (last && slot.End() > file_.Size()) return nullptr;
     try {
-        std::vector<uint8_t> bytes(static_cast<std::size_t>(slot.End() - slot.offset));
-        if (file_.Read(bytes.data(), bytes.size()) != RECORD_OK) return nullptr;
+        const auto bytes =
+            ReadBytes(slot.offset, static_cast<std::size_t>(slot.End() - slot.offset));
+        if (bytes.empty()) return nullptr;
         auto card = std::make_unique<CardRecord>();
         Bind(card->Header());
         std::size_t consumed = 0;

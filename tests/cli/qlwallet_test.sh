@@ -59,5 +59,11 @@ check "purge" "3 deleted items removed" "$($Q purge plain.ql5)"
 $Q rm plain.ql5 "My Forms" 2>/dev/null
 check "the forms folder cannot be deleted" 1 $?
 
+# Converting: what is not a wallet of the previous generation is refused with its result code.
+printf 'not an old wallet at all' >old.wal
+err=$(printf 'pw\n' | $Q convert old.wal 2>&1 >/dev/null); rc=$?
+check "a foreign .wal file is refused" "1 (result 4)" "$rc $(grep -o '(result [0-9]*)' <<<"$err")"
+check "nothing is left behind" "no" "$([ -e old.ql5 ] && echo yes || echo no)"
+
 echo "$((checks - failures)) passed, $failures failed"
 [ $failures -eq 0 ]

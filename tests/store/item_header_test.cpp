@@ -132,6 +132,21 @@ TEST_F(ItemHeaderTest, CustomIconsArePaddedWithTheirDigest) {
     EXPECT_EQ(h.Icon(), 0u);
 }
 
+TEST_F(ItemHeaderTest, RekeyKeepsTheNameUnderAnotherKey) {
+    ItemHeader h = Card();
+    ASSERT_TRUE(h.SetName(u"Moving"));
+    h.ClearChangeBits();
+    auto other = std::make_shared<CipherKey>();
+    other->SetKey(Md5Digest("other key", 9));
+    ASSERT_TRUE(h.Rekey(other));
+    EXPECT_EQ(h.GetName(), u"Moving");
+    EXPECT_EQ(h.ChangeBits(), 0u);
+    uint8_t plain[512];
+    ASSERT_TRUE(other->Decrypt(h.Bytes().data() + item_layout::kName, 512, plain));
+    EXPECT_EQ(GetU16(plain), u'M');
+    EXPECT_FALSE(h.Rekey(std::make_shared<CipherKey>()));  // an unkeyed key is refused
+}
+
 TEST_F(ItemHeaderTest, SetIconTouchesOnlyOnADifferentNumber) {
     ItemHeader h = Card();
     h.SetIcon(0);

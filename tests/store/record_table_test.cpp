@@ -76,7 +76,7 @@ TEST_F(RecordTableTest, AnswersLikeTheScansThroughTombstonesAndCuts) {
     const int folder = AddFolder(u"folder");
     ids.push_back(IdAt(folder));
     for (int step = 0; step < 120; ++step) {
-        const int action = live.empty() ? 0 : random.Next() % 6;
+        const int action = live.empty() ? 0 : random.Next() % 7;
         const int pick = live.empty() ? -1 : live[random.Next() % live.size()];
         switch (action) {
             case 0:
@@ -111,6 +111,13 @@ TEST_F(RecordTableTest, AnswersLikeTheScansThroughTombstonesAndCuts) {
             case 5:  // tombstones cut out
                 if (random.Next() % 4 == 0) wallet_.PurgeTombstones();
                 break;
+            case 6: {  // marked deleted by rewriting the header alone; its contents stay
+                ItemHeader* item = wallet_.ItemAt(pick);
+                item->SetDeleted(true);
+                ASSERT_TRUE(wallet_.RewriteItemHeader(*item));
+                live.erase(std::find(live.begin(), live.end(), pick));
+                break;
+            }
         }
         if (step % 10 == 9) ExpectTableMatchesScans(ids);
     }

@@ -56,9 +56,12 @@ TEST_F(WalletItemsTest, RenameAndMoveRewriteTheHeaderInPlace) {
     EXPECT_FALSE(wallet_.MoveItem(card, card));  // not into a card
     EXPECT_FALSE(wallet_.MoveItem(card, -1));    // a card keeps a folder
     ASSERT_TRUE(wallet_.MoveItem(b, -1));
-    EXPECT_EQ(FileBytes().size(), size);
+    const int below = AddFolder(u"Below A", a);
+    EXPECT_FALSE(wallet_.MoveItem(a, a));      // into itself
+    EXPECT_FALSE(wallet_.MoveItem(a, below));  // below itself
+    EXPECT_EQ(wallet_.ParentIndexOf(a), -1);
+    EXPECT_EQ(FileBytes().size(), size + 748);  // only the new folder; the rest in place
     EXPECT_NE(wallet_.ItemAt(card)->ChangeBits() & ITEM_NAME_CHANGED, 0u);
-
     Reopen();
     EXPECT_EQ(wallet_.ItemAt(card)->GetName(), u"Renamed");
     EXPECT_EQ(wallet_.ParentIndexOf(card), b);

@@ -16,4 +16,14 @@ CommandRegistration::CommandRegistration(Command command) {
 
 const std::vector<Command>& Commands() { return Registry(); }
 
+namespace {
+std::string& StoredProgramPath() {
+    static std::string path;
+    return path;
+}
+}  // namespace
+
+const std::string& ProgramPath() { return StoredProgramPath(); }
+void SetProgramPath(std::string path) { StoredProgramPath() = std::move(path); }
+
 }  // namespace qlwallet

@@ -31,4 +31,8 @@ struct CommandRegistration {
 
 const std::vector<Command>& Commands();
 
+// The path qlwallet was started with (argv[0]).
+const std::string& ProgramPath();
+void SetProgramPath(std::string path);
+
 }  // namespace qlwallet

@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
         return qlwallet::EXIT_OK;
     }
     if (argc < 2) return Usage();
+    qlwallet::SetProgramPath(argv[0]);
     for (const auto& command : qlwallet::Commands()) {
         if (command.name != argv[1]) continue;
         const qlwallet::Arguments arguments(argc - 1, argv + 1, command.valued);
