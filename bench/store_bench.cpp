@@ -57,6 +57,8 @@ Generated Generate(const std::u16string& path, int cards) {
     const ItemId folderId = folder->Id();
     (void)wallet.SaveFolder(*folder);
     g.firstCard = wallet.ItemCount();
+    // One batch: the journal flushes once for all the cards instead of once per card.
+    if (!wallet.BeginBatch()) std::exit(1);
     for (int c = 0; c < cards; ++c) {
         auto card = wallet.NewCardRecord(folderId);
         card->Header().SetName(Text(c, 12));
@@ -72,6 +74,7 @@ Generated Generate(const std::u16string& path, int cards) {
             std::exit(1);
         }
     }
+    if (!wallet.EndBatch()) std::exit(1);
     g.cards = cards;
     (void)wallet.CloseWallet(true);
     return g;

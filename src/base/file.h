@@ -36,6 +36,24 @@ enum class FileOpenError { None, NotFound, AlreadyExists, SharingViolation, Acce
 
 enum class SeekFrom { Begin, Current, End };
 
+class File;
+
+// Sees every change a File is about to make, before it happens: the wallet store's rollback
+// journal saves the bytes that a write or a shortening would destroy. A false answer refuses
+// the change (the write fails with RECORD_FAILED, SetEnd with false).
+class FileWriteGuard {
+  public:
+    // `count` bytes are about to be written at `offset`.
+    virtual bool BeforeWrite(File& file, int64_t offset, std::size_t count) = 0;
+    // The file is about to end at `length`.
+    virtual bool BeforeSetEnd(File& file, int64_t length) = 0;
+    // A write or shortening the guard let through failed: the file may hold part of it.
+    virtual void ChangeFailed(File& file) = 0;
+
+  protected:
+    ~FileWriteGuard() = default;
+};
+
 class File {
   public:
     File();
@@ -62,13 +80,30 @@ class File {
     [[nodiscard]] bool SetEnd();  // the file ends at the current position
     [[nodiscard]] bool Flush();   // the platform's durability call
 
+    // The guard (borrowed; none removes it) sees writes and shortenings before they happen.
+    void SetGuard(FileWriteGuard* guard) { guard_ = guard; }
+    const std::u16string& Path() const { return path_; }  // as given to Open
+
   private:
+    // The platform's side (base/posix, base/win32); the public calls add the guard and the
+    // test hook of base/file_faults.h.
+    FileOpenError OpenNative(const std::u16string& path, FileAccess access, FileShare share,
+                             FileCreate create);
+    FileResult WriteNative(const void* buffer, std::size_t count, std::size_t* done, bool peek);
+    bool SetEndNative();
+    bool FlushNative();
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    FileWriteGuard* guard_ = nullptr;
+    std::u16string path_;
 };
 
 // Whole-file helpers.
 bool FileExists(const std::u16string& path);
 bool RemoveFile(const std::u16string& path);
+// Makes the creation or removal of the file at `path` durable (the folder's entry on POSIX;
+// NTFS keeps its folder entries durable itself).
+bool FlushFolderOf(const std::u16string& path);
 
 }  // namespace ql

@@ -21,6 +21,7 @@
 #include "store/card_record.h"
 #include "store/file_header.h"
 #include "store/item_header.h"
+#include "store/journal.h"
 #include "store/record_table.h"
 #include "store/wallet_info.h"
 #include "store/wallet_settings.h"
@@ -118,6 +119,16 @@ class Wallet {
     const std::u16string& WalletPath() const { return path_; }
     // The file name without folder and extension, for window titles.
     std::u16string WalletTitle() const;
+
+    // Many item changes as one: inside a batch they reach the disk together when it ends, which
+    // spares each its own flushes (imports, conversions, merges). When one fails, the whole
+    // batch is rolled back, later changes in it fail too, and EndBatch reads the item index
+    // again from the file and answers false.
+    [[nodiscard]] bool BeginBatch();
+    [[nodiscard]] bool EndBatch();
+
+    // Measuring only: with the journal off, changes are neither journaled nor flushed.
+    void SetJournalEnabled(bool on) { journal_.SetEnabled(on); }
 
     // Sync mode keeps tombstones in the index and skips the password test when opening.
     void SetSyncMode(bool on) { syncMode_ = on; }
@@ -252,7 +263,14 @@ class Wallet {
     }
 
   private:
-    bool CanWrite() const { return open_ && !readOnly_ && file_.IsOpen(); }
+    bool CanWrite() const { return open_ && !readOnly_ && file_.IsOpen() && !journal_.Broken(); }
+    // The journal that guards the open file; none while a new file is being written.
+    Journal* ActiveJournal() { return journal_.Attached() ? &journal_ : nullptr; }
+    // A change failed and was rolled back: the record table is read again from the file.
+    void ForgetRecords() {
+        recordsKnown_ = false;
+        ForgetReadAhead();
+    }
     bool CanAppend() const { return CanWrite() && !itemsDamaged_; }
     void AttachSections();
     void Bind(ItemHeader& header) const;
@@ -262,15 +280,22 @@ class Wallet {
     bool EnsureRecords();
     int64_t AppendPosition();
     bool WriteAtEnd(const std::vector<uint8_t>& bytes, RecordSlot& slot);
+    bool ProtectFrom(JournalChange& change, const RecordSlot* slot);
+    bool WriteItemRecord(ItemHeader& item, RecordSlot& slot);
+    bool WriteCardRecord(CardRecord& card, RecordSlot& slot);
+    int IndexWrittenItem(ItemHeader& item);
+    int IndexWrittenCard(CardRecord& card);
     bool RemoveRange(int64_t start, int64_t length);
     bool CutSlot(const RecordSlot* slot);
     std::unique_ptr<CardRecord> LoadSlot(const RecordSlot& slot);
     std::span<const uint8_t> ReadBytes(int64_t offset, std::size_t length);
     void ForgetReadAhead() { readAhead_.clear(); }
     int OpenFailure(int code);
+    int LoadIndex();
 
     const Clock* clock_;
     File file_;
+    Journal journal_;  // guards file_ while it is open for writing
     std::u16string path_;
     FileHeader header_;
     WalletInfo info_;

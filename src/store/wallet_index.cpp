@@ -103,8 +103,12 @@ std::unique_ptr<CardRecord> Wallet::NewCardRecord(const ItemId& folder) {
 
 bool Wallet::RenameItem(int i, std::u16string_view name) {
     ItemHeader* item = ItemAt(i);
-    if (!item || !CanWrite() || !item->SetName(name)) return false;
-    return RewriteItemHeader(*item);
+    if (!item || !CanWrite()) return false;
+    const ItemHeader before = *item;
+    if (!item->SetName(name)) return false;
+    if (RewriteItemHeader(*item)) return true;
+    *item = before;  // the file kept the old header, so does the index
+    return false;
 }
 
 bool Wallet::MoveItem(int i, int folderIndex) {
@@ -120,17 +124,24 @@ bool Wallet::MoveItem(int i, int folderIndex) {
             if (up == i) return false;
         parent = folder->Id();
     }
+    const ItemHeader before = *item;
     if (!item->SetParent(parent)) return false;
-    return RewriteItemHeader(*item);
+    if (RewriteItemHeader(*item)) return true;
+    *item = before;
+    return false;
 }
 
 bool Wallet::DeleteItem(int i) {
     ItemHeader* item = ItemAt(i);
     if (!item || !CanWrite()) return false;
+    const ItemHeader before = *item;
+    item->SetDeleted(true);
+    if (!TombstoneRecord(item->Id())) {
+        *item = before;
+        return false;
+    }
     RemoveFavourite(item->Id());
     RemoveFromSearchResults(i);
-    item->SetDeleted(true);
-    if (!TombstoneRecord(item->Id())) return false;
     item->SetContentsSize(0);
     item->MarkWritten();
     return true;
@@ -166,15 +177,25 @@ int Wallet::CopyCardToFolder(int cardIndex, int folderIndex) {
 
 int Wallet::PurgeTombstones() {
     if (!CanWrite() || !EnsureRecords()) return 0;
+    // One change for all: the tail of the file is saved once, at the first cut.
+    JournalChange change(ActiveJournal());
+    if (!change.Started()) return 0;
     int removed = 0;
     for (std::size_t position = 0; position < records_.Count();) {
         const RecordSlot& slot = records_.At(position);
         if (slot.deleted && (slot.kind == ITEM_CARD || slot.kind == ITEM_FOLDER)) {
-            if (!CutSlot(&slot)) break;
+            if (!CutSlot(&slot)) {
+                ForgetRecords();
+                return 0;
+            }
             ++removed;
         } else {
             ++position;
         }
+    }
+    if (removed > 0 && !change.Commit()) {
+        ForgetRecords();
+        return 0;
     }
     return removed;
 }

@@ -37,6 +37,7 @@ void Wallet::AttachSections() {
 }
 
 int Wallet::ReleaseWallet() {
+    journal_.Detach();  // a change still open is rolled back first
     file_.Close();
     index_.clear();
     index_.reserve(4096);
@@ -76,6 +77,12 @@ int Wallet::CreateWallet(const std::u16string& path, bool usePassword,
     if (file_.Open(path, FileAccess::ReadWrite, FileShare::ShareNone, FileCreate::CreateNew) !=
         FileOpenError::None)
         return CREATE_CANNOT_CREATE;
+    // A journal here outlived a wallet deleted since; applied to the new one it would ruin it.
+    if (FileExists(JournalPath(path)) && !RemoveFile(JournalPath(path))) {
+        ReleaseWallet();
+        RemoveFile(path);
+        return CREATE_CANNOT_CREATE;
+    }
 
     // From here on the file is ours: any failure removes it again.
     const auto fail = [&](int code) {
@@ -128,9 +135,16 @@ int Wallet::OpenSections(const std::u16string& path, std::optional<std::u16strin
                          bool readOnly) {
     ReleaseWallet();
     if (path.size() < kMinPathLength) return OPEN_BAD_PATH;
-    if (file_.Open(path, readOnly ? FileAccess::Read : FileAccess::ReadWrite, FileShare::ShareRead,
+    // A change that a crash interrupted is undone before anything is read: by a reader when no
+    // one has the wallet open, by a writer always, through its own handle. A wallet that needs
+    // this and cannot be written (read-only media) cannot be read soundly either. Readers share
+    // the file with the one writer, so they are never kept out by it.
+    if (readOnly && RecoverJournal(path) == Recovery::Failed) return OPEN_CANNOT_OPEN;
+    if (file_.Open(path, readOnly ? FileAccess::Read : FileAccess::ReadWrite,
+                   readOnly ? FileShare::ShareReadWrite : FileShare::ShareRead,
                    FileCreate::OpenExisting) != FileOpenError::None)
         return OPEN_CANNOT_OPEN;
+    if (!readOnly && !journal_.Attach(&file_)) return OpenFailure(OPEN_CANNOT_OPEN);
     AttachSections();
     path_ = path;
 
@@ -150,8 +164,16 @@ int Wallet::OpenSections(const std::u16string& path, std::optional<std::u16strin
 int Wallet::OpenWallet(const std::u16string& path, std::optional<std::u16string_view> password,
                        bool readOnly) {
     const int opened = OpenSections(path, password, readOnly);
-    if (opened != OPEN_OK) return opened;
+    return opened == OPEN_OK ? LoadIndex() : opened;
+}
 
+int Wallet::LoadIndex() {
+    index_.clear();
+    indexById_.clear();
+    formsFolderIndex_ = -1;
+    records_.Clear();
+    searchResults_.clear();
+    itemsDamaged_ = false;
     RecordFile items;
     items.Attach(&file_);
     ItemHeader scratch;
@@ -176,17 +198,40 @@ int Wallet::OpenWallet(const std::u16string& path, std::optional<std::u16string_
     return OPEN_DAMAGED_ITEM;
 }
 
+bool Wallet::BeginBatch() {
+    if (!CanWrite()) return false;
+    if (journal_.Begin()) return true;
+    (void)journal_.RollBack();
+    return false;
+}
+
+bool Wallet::EndBatch() {
+    if (!journal_.InChange()) return false;
+    if (journal_.Commit()) return true;
+    // The file is as it was before the batch: so must the index be.
+    ForgetRecords();
+    (void)LoadIndex();
+    return false;
+}
+
 int Wallet::FlushWallet() {
     if (!open_) return CLOSE_NOTHING_OPEN;
-    if (!file_.Seek(0)) return OpenFailure(CLOSE_HEADER_FAILED);
+    // The three sections change together or not at all. A failure releases the wallet, which
+    // rolls back what was written.
+    JournalChange change(ActiveJournal());
+    if (!change.Started() || !file_.Seek(0)) return OpenFailure(CLOSE_HEADER_FAILED);
+    const bool headerChanged = header_.changed, infoChanged = info_.changed;
     if (header_.changed ? header_.Write() != RECORD_OK : !header_.file.Skip())
         return OpenFailure(CLOSE_HEADER_FAILED);
     if (info_.changed ? info_.Write(SharedRandom()) != RECORD_OK : !info_.file.Skip())
         return OpenFailure(CLOSE_INFO_FAILED);
     if (settings_.changed && settings_.Write() != RECORD_OK)
         return OpenFailure(CLOSE_SETTINGS_FAILED);
-    if (!readOnly_) (void)file_.Flush();
-    return CLOSE_OK;
+    if (change.Commit()) return CLOSE_OK;
+    // Nothing reached the disk: report the first section that was to be written.
+    return OpenFailure(headerChanged ? CLOSE_HEADER_FAILED
+                       : infoChanged ? CLOSE_INFO_FAILED
+                                     : CLOSE_SETTINGS_FAILED);
 }
 
 int Wallet::CloseWallet(bool save) {

@@ -77,20 +77,60 @@ bool Wallet::WriteAtEnd(const std::vector<uint8_t>& bytes, RecordSlot& slot) {
     return false;
 }
 
+// Every change below runs as one journal change: the file ends up fully changed or as it was.
+// The record table follows the file as the change goes (a failed change drops it, to be read
+// again from the rolled-back file); the index changes only once the change is on disk.
+
+// Saves everything from the record on, where the change will rewrite the file, ahead of the
+// change's first write: one journal flush then covers the whole change.
+bool Wallet::ProtectFrom(JournalChange& change, const RecordSlot* slot) {
+    return !slot || change.Protect(slot->offset, file_.Size() - slot->offset);
+}
+
+bool Wallet::WriteItemRecord(ItemHeader& item, RecordSlot& slot) {
+    item.PrepareForWrite(0);
+    const std::vector<uint8_t> bytes = HeaderRecordBytes(item);
+    slot = SlotFor(item, bytes.size(), 0);
+    if (!WriteAtEnd(bytes, slot)) return false;
+    records_.Append(slot);
+    return true;
+}
+
+bool Wallet::WriteCardRecord(CardRecord& card, RecordSlot& slot) {
+    const std::vector<uint8_t> bytes = EncodeCardRecord(card, *info_.DataKey());
+    if (bytes.empty()) return false;
+    const ItemHeader& header = card.Header();
+    slot = SlotFor(header, header.HeaderBytes(), header.ContentsSize());
+    if (!WriteAtEnd(bytes, slot)) return false;
+    records_.Append(slot);
+    return true;
+}
+
+int Wallet::IndexWrittenItem(ItemHeader& item) {
+    item.MarkWritten();
+    NoteCustomIcon(item);
+    return InsertIntoIndex(item);
+}
+
+int Wallet::IndexWrittenCard(CardRecord& card) {
+    card.ClearChanged();
+    NoteCustomIcon(card.Header());
+    return InsertIntoIndex(card.Header());
+}
+
 int Wallet::AppendItem(ItemHeader& item) {
     if (item.Kind() != ITEM_FOLDER && item.Kind() != ITEM_FORMS_FOLDER) return -1;
     if (!CanAppend() || !EnsureRecords()) return -1;
     try {
-        item.PrepareForWrite(0);
-        const std::vector<uint8_t> bytes = HeaderRecordBytes(item);
-        RecordSlot slot = SlotFor(item, bytes.size(), 0);
-        if (!WriteAtEnd(bytes, slot)) return -1;
-        records_.Append(slot);
-        item.MarkWritten();
-        NoteCustomIcon(item);
-        return InsertIntoIndex(item);
+        JournalChange change(ActiveJournal());
+        RecordSlot slot;
+        if (!change.Started() || !WriteItemRecord(item, slot) || !change.Commit()) {
+            ForgetRecords();
+            return -1;
+        }
+        return IndexWrittenItem(item);
     } catch (const std::bad_alloc&) {
-        recordsKnown_ = false;  // the record may be in the file but not in the table
+        ForgetRecords();  // the record may be in the file but not in the table
         return -1;
     }
 }
@@ -99,36 +139,55 @@ int Wallet::AppendCard(CardRecord& card) {
     if (card.Header().Kind() != ITEM_CARD) return -1;
     if (!CanAppend() || !EnsureRecords()) return -1;
     try {
-        const std::vector<uint8_t> bytes = EncodeCardRecord(card, *info_.DataKey());
-        if (bytes.empty()) return -1;
-        const ItemHeader& header = card.Header();
-        RecordSlot slot = SlotFor(header, header.HeaderBytes(), header.ContentsSize());
-        if (!WriteAtEnd(bytes, slot)) return -1;
-        records_.Append(slot);
-        card.ClearChanged();
-        NoteCustomIcon(header);
-        return InsertIntoIndex(header);
+        JournalChange change(ActiveJournal());
+        RecordSlot slot;
+        if (!change.Started() || !WriteCardRecord(card, slot) || !change.Commit()) {
+            ForgetRecords();
+            return -1;
+        }
+        return IndexWrittenCard(card);
     } catch (const std::bad_alloc&) {
-        recordsKnown_ = false;
+        ForgetRecords();  // the record may be in the file but not in the table
         return -1;
     }
 }
 
 int Wallet::ReplaceCard(CardRecord& card) {
+    if (card.Header().Kind() != ITEM_CARD) return -1;
     if (!CanAppend() || !EnsureRecords()) return -1;
-    // The new version goes in before the stored one goes out, so a failed write loses nothing.
-    const RecordSlot* stored = records_.FindPreferLive(card.Header().Id());
-    const int index = AppendCard(card);
-    if (index < 0) return -1;
-    return !stored || CutSlot(stored) ? index : -1;
+    try {
+        JournalChange change(ActiveJournal());
+        const RecordSlot* stored = records_.FindPreferLive(card.Header().Id());
+        RecordSlot slot;
+        if (!change.Started() || !ProtectFrom(change, stored) || !WriteCardRecord(card, slot) ||
+            (stored && !CutSlot(stored)) || !change.Commit()) {
+            ForgetRecords();
+            return -1;
+        }
+        return IndexWrittenCard(card);
+    } catch (const std::bad_alloc&) {
+        ForgetRecords();  // the record may be in the file but not in the table
+        return -1;
+    }
 }
 
 int Wallet::ReplaceItem(ItemHeader& item) {
+    if (item.Kind() != ITEM_FOLDER && item.Kind() != ITEM_FORMS_FOLDER) return -1;
     if (!CanAppend() || !EnsureRecords()) return -1;
-    const RecordSlot* stored = records_.FindPreferLive(item.Id());
-    const int index = AppendItem(item);
-    if (index < 0) return -1;
-    return !stored || CutSlot(stored) ? index : -1;
+    try {
+        JournalChange change(ActiveJournal());
+        const RecordSlot* stored = records_.FindPreferLive(item.Id());
+        RecordSlot slot;
+        if (!change.Started() || !ProtectFrom(change, stored) || !WriteItemRecord(item, slot) ||
+            (stored && !CutSlot(stored)) || !change.Commit()) {
+            ForgetRecords();
+            return -1;
+        }
+        return IndexWrittenItem(item);
+    } catch (const std::bad_alloc&) {
+        ForgetRecords();  // the record may be in the file but not in the table
+        return -1;
+    }
 }
 
 bool Wallet::RewriteItemHeader(ItemHeader& item) {
@@ -139,7 +198,9 @@ bool Wallet::RewriteItemHeader(ItemHeader& item) {
     const std::vector<uint8_t> bytes = HeaderRecordBytes(item);
     if (bytes.size() != slot->headerBytes) return false;
     ForgetReadAhead();
-    if (!file_.Seek(slot->offset) || file_.Write(bytes.data(), bytes.size()) != RECORD_OK)
+    JournalChange change(ActiveJournal());
+    if (!change.Started() || !file_.Seek(slot->offset) ||
+        file_.Write(bytes.data(), bytes.size()) != RECORD_OK || !change.Commit())
         return false;
     records_.SetDeleted(slot, item.IsDeleted());
     item.MarkWritten();
@@ -157,6 +218,10 @@ std::optional<RecordLocation> Wallet::FindRecord(const ItemId& id) {
 bool Wallet::RemoveRange(int64_t start, int64_t length) {
     if (length <= 0) return true;
     ForgetReadAhead();
+    // Everything from the start to the end moves: the journal saves it in one go.
+    if (Journal* journal = ActiveJournal();
+        journal && !journal->Protect(start, file_.Size() - start))
+        return false;
     std::vector<uint8_t> buffer(kMoveChunk);
     int64_t from = start + length, to = start;
     for (;;) {
@@ -184,7 +249,13 @@ bool Wallet::CutSlot(const RecordSlot* slot) {
 bool Wallet::CutRecord(const ItemId& id) {
     if (!CanWrite() || !EnsureRecords()) return false;
     const RecordSlot* slot = records_.FindPreferLive(id);
-    return slot && CutSlot(slot);
+    if (!slot) return false;
+    JournalChange change(ActiveJournal());
+    if (!change.Started() || !CutSlot(slot) || !change.Commit()) {
+        ForgetRecords();
+        return false;
+    }
+    return true;
 }
 
 bool Wallet::TombstoneRecord(const ItemId& id) {
@@ -204,10 +275,11 @@ bool Wallet::TombstoneRecord(const ItemId& id) {
     const std::vector<uint8_t> bytes = HeaderRecordBytes(stored);
     if (bytes.size() != slot->headerBytes) return false;
     ForgetReadAhead();
-    if (!file_.Seek(slot->offset) || file_.Write(bytes.data(), bytes.size()) != RECORD_OK)
-        return false;
-    if (!RemoveRange(slot->ContentsOffset(), slot->contentsSize)) {
-        recordsKnown_ = false;
+    JournalChange change(ActiveJournal());
+    if (!change.Started() || !ProtectFrom(change, slot) || !file_.Seek(slot->offset) ||
+        file_.Write(bytes.data(), bytes.size()) != RECORD_OK ||
+        !RemoveRange(slot->ContentsOffset(), slot->contentsSize) || !change.Commit()) {
+        ForgetRecords();
         return false;
     }
     records_.Tombstone(slot);

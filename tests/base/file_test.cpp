@@ -5,6 +5,11 @@
 #include <array>
 #include <filesystem>
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include "base/text.h"
 #include "test_support/temp_dir.h"
 
@@ -105,6 +110,57 @@ TEST_F(FileTest, ASecondWriterIsRefusedButReadersAreNot) {
         second.Open(path_, FileAccess::ReadWrite, FileShare::ShareRead, FileCreate::OpenExisting),
         FileOpenError::None);
 }
+
+TEST_F(FileTest, SeekFromEachOrigin) {
+    WriteBytes(100);
+    File f;
+    ASSERT_EQ(f.Open(path_, FileAccess::Read, FileShare::ShareRead, FileCreate::OpenExisting),
+              FileOpenError::None);
+    ASSERT_TRUE(f.Seek(30));
+    ASSERT_TRUE(f.Seek(-10, SeekFrom::Current));
+    EXPECT_EQ(f.Position(), 20);
+    ASSERT_TRUE(f.Seek(-4, SeekFrom::End));
+    EXPECT_EQ(f.Position(), 96);
+}
+
+#ifndef _WIN32
+// The lock that keeps a second writer out must hold between processes, not only handles.
+TEST_F(FileTest, AWriterInAnotherProcessKeepsWritersOutButNotReaders) {
+    WriteBytes(16);
+    int ready[2], release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        File writer;
+        const bool opened = writer.Open(path_, FileAccess::ReadWrite, FileShare::ShareRead,
+                                        FileCreate::OpenExisting) == FileOpenError::None;
+        char c = opened ? 'y' : 'n';
+        (void)!::write(ready[1], &c, 1);
+        (void)!::read(release[0], &c, 1);
+        ::_exit(0);
+    }
+    char answer = 0;
+    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+    ASSERT_EQ(answer, 'y');
+    File second;
+    EXPECT_EQ(
+        second.Open(path_, FileAccess::ReadWrite, FileShare::ShareRead, FileCreate::OpenExisting),
+        FileOpenError::SharingViolation);
+    File reader;
+    EXPECT_EQ(
+        reader.Open(path_, FileAccess::Read, FileShare::ShareReadWrite, FileCreate::OpenExisting),
+        FileOpenError::None);
+    (void)!::write(release[1], "x", 1);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(
+        second.Open(path_, FileAccess::ReadWrite, FileShare::ShareRead, FileCreate::OpenExisting),
+        FileOpenError::None);
+    for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+}
+#endif
 
 TEST_F(FileTest, NonAsciiPathsWork) {
     const std::u16string path = dir_.Path(u"K\u00E4rtchen \u2013 \u00FC.ql5");

@@ -136,6 +136,10 @@ std::unique_ptr<ql::CardRecord> MakeCard(ql::Wallet& wallet, const ql::ItemId& f
         return nullptr;
     }
     auto card = wallet.NewCardRecord(folder);
+    if (!card) {
+        error = "out of memory";
+        return nullptr;
+    }
     card->Header().SetIcon(kPlainCardIcon);
     for (const auto& [spec, list] : args.ValuesWithFollower("field", "list")) {
         if (!AddField(*card, spec, list, error)) return nullptr;

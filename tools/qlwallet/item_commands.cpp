@@ -155,6 +155,7 @@ int RunMkdir(const Arguments& args) {
         const ql::ItemId parentId =
             parent == kTopLevel ? ql::ItemId{} : wallet.ItemAt(parent)->Id();
         auto folder = wallet.NewFolder(parentId, false);
+        if (!folder) return Fail("mkdir", "out of memory");
         folder->SetName(ql::Utf8ToUtf16(name));
         folder->SetIcon(kFolderIcon);
         parent = wallet.SaveFolder(*folder);

@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "base/file.h"
+#include "base/file_native.h"
 #include "base/text.h"
 
 namespace ql {
@@ -19,12 +21,17 @@ struct File::Impl {
 
 File::File() : impl_(std::make_unique<Impl>()) {}
 File::~File() { Close(); }
-File::File(File&&) noexcept = default;
+File::File(File&& other) noexcept
+    : impl_(std::move(other.impl_)),
+      guard_(std::exchange(other.guard_, nullptr)),
+      path_(std::move(other.path_)) {}
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
         Close();
         impl_ = std::move(other.impl_);
         other.impl_ = std::make_unique<Impl>();
+        guard_ = std::exchange(other.guard_, nullptr);
+        path_ = std::move(other.path_);
     }
     return *this;
 }
@@ -74,8 +81,8 @@ FileOpenError ErrorFromErrno(int error) {
 
 }  // namespace
 
-FileOpenError File::Open(const std::u16string& path, FileAccess access, FileShare share,
-                         FileCreate create) {
+FileOpenError File::OpenNative(const std::u16string& path, FileAccess access, FileShare share,
+                               FileCreate create) {
     Close();
     const std::string native = Utf16ToUtf8(path);
     const int fd = ::open(native.c_str(), OpenFlags(access, create), 0644);
@@ -126,7 +133,7 @@ FileResult File::Read(void* buffer, std::size_t count, std::size_t* done, bool p
     return total == 0 ? RECORD_END : RECORD_SHORT;
 }
 
-FileResult File::Write(const void* buffer, std::size_t count, std::size_t* done, bool peek) {
+FileResult File::WriteNative(const void* buffer, std::size_t count, std::size_t* done, bool peek) {
     if (done) *done = 0;
     if (!IsOpen()) return RECORD_NOT_OPEN;
     if (!buffer) return RECORD_NO_BUFFER;
@@ -163,19 +170,32 @@ int64_t File::Size() const {
     return static_cast<int64_t>(info.st_size);
 }
 
-bool File::SetEnd() {
+bool File::SetEndNative() {
     if (!IsOpen()) return false;
     const off_t here = ::lseek(impl_->fd, 0, SEEK_CUR);
     return here >= 0 && ::ftruncate(impl_->fd, here) == 0;
 }
 
-bool File::Flush() { return IsOpen() && ::fsync(impl_->fd) == 0; }
+bool File::FlushNative() { return IsOpen() && ::fsync(impl_->fd) == 0; }
 
 bool FileExists(const std::u16string& path) {
     struct stat info {};
     return ::stat(Utf16ToUtf8(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool RemoveFile(const std::u16string& path) { return ::unlink(Utf16ToUtf8(path).c_str()) == 0; }
+bool NativeRemoveFile(const std::u16string& path) {
+    return ::unlink(Utf16ToUtf8(path).c_str()) == 0;
+}
+
+bool NativeFlushFolderOf(const std::u16string& path) {
+    std::string folder = Utf16ToUtf8(path);
+    const std::size_t slash = folder.find_last_of('/');
+    folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool flushed = ::fsync(fd) == 0;
+    ::close(fd);
+    return flushed;
+}
 
 }  // namespace ql

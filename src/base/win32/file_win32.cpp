@@ -1,7 +1,10 @@
 // Win32 file handle over CreateFileW.
 #include <windows.h>
 
+#include <utility>
+
 #include "base/file.h"
+#include "base/file_native.h"
 
 namespace ql {
 
@@ -11,12 +14,17 @@ struct File::Impl {
 
 File::File() : impl_(std::make_unique<Impl>()) {}
 File::~File() { Close(); }
-File::File(File&&) noexcept = default;
+File::File(File&& other) noexcept
+    : impl_(std::move(other.impl_)),
+      guard_(std::exchange(other.guard_, nullptr)),
+      path_(std::move(other.path_)) {}
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
         Close();
         impl_ = std::move(other.impl_);
         other.impl_ = std::make_unique<Impl>();
+        guard_ = std::exchange(other.guard_, nullptr);
+        path_ = std::move(other.path_);
     }
     return *this;
 }
@@ -76,8 +84,8 @@ bool IsValid(HANDLE h) { return h != INVALID_HANDLE_VALUE && h != nullptr; }
 
 }  // namespace
 
-FileOpenError File::Open(const std::u16string& path, FileAccess access, FileShare share,
-                         FileCreate create) {
+FileOpenError File::OpenNative(const std::u16string& path, FileAccess access, FileShare share,
+                               FileCreate create) {
     Close();
     const DWORD desired =
         access == FileAccess::ReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
@@ -137,7 +145,7 @@ FileResult File::Read(void* buffer, std::size_t count, std::size_t* done, bool p
     return total == 0 ? RECORD_END : RECORD_SHORT;
 }
 
-FileResult File::Write(const void* buffer, std::size_t count, std::size_t* done, bool peek) {
+FileResult File::WriteNative(const void* buffer, std::size_t count, std::size_t* done, bool peek) {
     if (done) *done = 0;
     if (!IsOpen()) return RECORD_NOT_OPEN;
     if (!buffer) return RECORD_NO_BUFFER;
@@ -168,7 +176,7 @@ bool File::Seek(int64_t offset, SeekFrom from) {
     distance.QuadPart = offset;
     const DWORD method = from == SeekFrom::Begin     ? FILE_BEGIN
                          : from == SeekFrom::Current ? FILE_CURRENT
-                                                     : RECORD_END;
+                                                     : FILE_END;
     return ::SetFilePointerEx(impl_->handle, distance, nullptr, method) != 0;
 }
 
@@ -180,17 +188,20 @@ int64_t File::Size() const {
     return size.QuadPart;
 }
 
-bool File::SetEnd() { return IsOpen() && ::SetEndOfFile(impl_->handle) != 0; }
+bool File::SetEndNative() { return IsOpen() && ::SetEndOfFile(impl_->handle) != 0; }
 
-bool File::Flush() { return IsOpen() && ::FlushFileBuffers(impl_->handle) != 0; }
+bool File::FlushNative() { return IsOpen() && ::FlushFileBuffers(impl_->handle) != 0; }
 
 bool FileExists(const std::u16string& path) {
     const DWORD attributes = ::GetFileAttributesW(reinterpret_cast<const wchar_t*>(path.c_str()));
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool RemoveFile(const std::u16string& path) {
+bool NativeRemoveFile(const std::u16string& path) {
     return ::DeleteFileW(reinterpret_cast<const wchar_t*>(path.c_str())) != 0;
 }
+
+// NTFS logs its folder entries itself; flushing a folder handle would need backup rights.
+bool NativeFlushFolderOf(const std::u16string&) { return true; }
 
 }  // namespace ql
