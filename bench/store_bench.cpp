@@ -5,28 +5,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
 
 #include "base/file.h"
+#include "bench_support.h"
 #include "store/wallet.h"
 #include "test_support/temp_dir.h"
 
 namespace ql {
 namespace {
 
-// Processor time of this thread, so that other programs on a shared machine count less.
-struct Clock {
-    using time_point = double;
-    static double now() {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-    }
-};
-
-double Seconds(double since) { return Clock::now() - since; }
+using bench::CpuSeconds;
+using bench::SecondsSince;
 
 constexpr int kFieldsPerCard = 12;
 constexpr int kRuns = 3;
@@ -80,32 +71,11 @@ Generated Generate(const std::u16string& path, int cards) {
     return g;
 }
 
-// The least work of loading every card: one pass over the file, one decryption per block.
-double Baseline(const std::u16string& path, const Generated& g, const CipherKey& key) {
-    const auto start = Clock::now();
-    File file;
-    if (file.Open(path, FileAccess::Read, FileShare::ShareRead, FileCreate::OpenExisting) !=
-        FileOpenError::None)
-        return 0;
-    std::vector<uint8_t> chunk(1 << 20);
-    std::size_t done = 0;
-    std::size_t total = 0;
-    while (file.Read(chunk.data(), chunk.size(), &done) == RECORD_OK || done > 0) {
-        total += done;
-        if (done < chunk.size()) break;
-    }
-    std::vector<uint8_t> block(4096);
-    for (std::size_t size : g.blockSizes) (void)key.Decrypt(block.data(), size, block.data());
-    const double seconds = Seconds(start);
-    if (total == 0) std::fprintf(stderr, "nothing read\n");
-    return seconds;
-}
-
 void Run(const TempDir& dir, int cards) {
     const std::u16string path = dir.Path(u"bench" + std::u16string(1, u'0' + cards % 7) + u".ql5");
-    auto start = Clock::now();
+    double start = CpuSeconds();
     const Generated g = Generate(path, cards);
-    const double generate = Seconds(start);
+    const double generate = SecondsSince(start);
 
     // Each figure is the best of a few runs: the machine is shared.
     Wallet wallet;
@@ -113,14 +83,14 @@ void Run(const TempDir& dir, int cards) {
     std::size_t fields = 0;
     int hits = 0;
     for (int run = 0; run < kRuns; ++run) {
-        start = Clock::now();
+        start = CpuSeconds();
         if (wallet.OpenWallet(path, kPassword, true) != OPEN_OK) {
             std::fprintf(stderr, "cannot open\n");
             std::exit(1);
         }
-        open = std::min(open, Seconds(start));
+        open = std::min(open, SecondsSince(start));
 
-        start = Clock::now();
+        start = CpuSeconds();
         fields = 0;
         for (int i = g.firstCard; i < wallet.ItemCount(); ++i) {
             const auto card = wallet.LoadCardAt(i);
@@ -130,12 +100,12 @@ void Run(const TempDir& dir, int cards) {
             }
             fields += static_cast<std::size_t>(card->FieldCount());
         }
-        loadAll = std::min(loadAll, Seconds(start));
-        baseline = std::min(baseline, Baseline(path, g, *wallet.DataKey()));
+        loadAll = std::min(loadAll, SecondsSince(start));
+        baseline = std::min(baseline, bench::ReadAndDecrypt(path, g.blockSizes, *wallet.DataKey()));
 
-        start = Clock::now();
+        start = CpuSeconds();
         hits = wallet.SearchWallet(u"no such text", true, true);
-        search = std::min(search, Seconds(start));
+        search = std::min(search, SecondsSince(start));
     }
 
     File file;

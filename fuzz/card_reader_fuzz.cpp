@@ -1,13 +1,15 @@
 // Feeds arbitrary bytes to the readers of item headers and card records: they must give a
 // result code and never read outside the bytes. A record that reads back is written again and
-// must read back the same.
+// must read back the same. Fields read where they lie must match the decoded fields.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <string>
 
 #include "store/card_codec.h"
 #include "store/md5.h"
+#include "store/wallet_layout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     using namespace ql;
@@ -23,7 +25,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (DecodeItemHeader(bytes, header, &consumed) == RECORD_OK && consumed > size) std::abort();
 
     CardRecord card;
-    if (DecodeCardContents(bytes, key, card) == RECORD_OK && card.FieldCount() > 255) std::abort();
+    const bool decoded = DecodeCardContents(bytes, key, card) == RECORD_OK;
+    if (decoded && card.FieldCount() > 255) std::abort();
+
+    // Reading fields where they lie (the search) agrees with decoding them.
+    if (CardContentsParse(bytes) != decoded) std::abort();
+    ContentsChunks chunks(bytes);
+    ContentsChunk chunk;
+    FieldChunk field;
+    std::u16string text;
+    for (int f = 0; decoded && f < card.FieldCount() && chunks.Next(chunk);) {
+        if (chunk.type != contents_layout::kChunkField || !field.Attach(chunk.payload)) continue;
+        const CardField& loaded = *card.FieldAt(f++);
+        field.Name(key, text);
+        if (text != loaded.Name() || field.Type() != loaded.Type()) std::abort();
+        field.Value(key, text);
+        if (text != loaded.Value()) std::abort();
+    }
 
     CardRecord record;
     if (DecodeCardRecord(bytes, key, record, &consumed) != RECORD_OK) return 0;

@@ -44,6 +44,10 @@
 #define IDM_GO 824
 #define IDM_EXPAND_ALL 32782
 
+// Child windows of the main window
+#define IDC_WALLET_TREE 1000
+#define IDC_FIND_BOX 2000
+
 // Icons of the two file types and of the password dialogs
 #define IDI_WALLET_FILE 201
 #define IDI_FORM_FILE 203

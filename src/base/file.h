@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace ql {
 
@@ -105,5 +106,18 @@ bool RemoveFile(const std::u16string& path);
 // Makes the creation or removal of the file at `path` durable (the folder's entry on POSIX;
 // NTFS keeps its folder entries durable itself).
 bool FlushFolderOf(const std::u16string& path);
+
+// Creates one folder (its parent must exist); true also when the folder is already there.
+bool CreateFolder(const std::u16string& path);
+
+// The platform's folder separator: a backslash on Windows, a slash elsewhere.
+#ifdef _WIN32
+inline constexpr char16_t kPathSeparator = u'\\';
+#else
+inline constexpr char16_t kPathSeparator = u'/';
+#endif
+
+// "folder" + separator + "name"; no second separator when the folder already ends in one.
+std::u16string JoinPath(std::u16string_view folder, std::u16string_view name);
 
 }  // namespace ql

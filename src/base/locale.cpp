@@ -134,10 +134,9 @@ std::u16string FixedLocale::Format(const SystemTime& time, std::u16string_view p
     return FormatPicture(time, picture, names_);
 }
 
-std::u16string FixedLocale::ToLower(std::u16string_view text) const {
-    std::u16string lower(text);
+void FixedLocale::ToLowerInto(std::u16string_view text, std::u16string& lower) const {
+    lower.assign(text);
     for (char16_t& c : lower) c = AsciiLower(c);
-    return lower;
 }
 
 }  // namespace ql

@@ -26,7 +26,13 @@ class Locale {
     // The time written with a picture; empty when the time is not a valid calendar time.
     virtual std::u16string Format(const SystemTime& time, std::u16string_view picture) const = 0;
 
-    virtual std::u16string ToLower(std::u16string_view text) const = 0;
+    // The text lower-cased into `lower`, whose storage is reused; `text` must not lie in it.
+    virtual void ToLowerInto(std::u16string_view text, std::u16string& lower) const = 0;
+    std::u16string ToLower(std::u16string_view text) const {
+        std::u16string lower;
+        ToLowerInto(text, lower);
+        return lower;
+    }
     virtual uint32_t AnsiCodePage() const = 0;
 };
 
@@ -73,7 +79,7 @@ class FixedLocale : public Locale {
     std::u16string TimePattern() const override { return time_; }
     std::u16string TimeSeparator() const override { return separator_; }
     std::u16string Format(const SystemTime& time, std::u16string_view picture) const override;
-    std::u16string ToLower(std::u16string_view text) const override;
+    void ToLowerInto(std::u16string_view text, std::u16string& lower) const override;
     uint32_t AnsiCodePage() const override { return codePage_; }
 
     void SetShortDatePattern(std::u16string_view pattern) { shortDate_ = pattern; }

@@ -13,7 +13,9 @@ std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 
 // Lower-cases A-Z only; the locale interface does full lower-casing.
-char16_t AsciiLower(char16_t c);
+inline char16_t AsciiLower(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + (u'a' - u'A')) : c;
+}
 bool EqualsIgnoreAsciiCase(std::u16string_view a, std::u16string_view b);
 bool EndsWithIgnoreAsciiCase(std::u16string_view text, std::u16string_view suffix);
 

@@ -44,27 +44,32 @@ std::u16string FormatDateTime(const SystemTime& time, const Locale& locale) {
     return FormatDate(time, locale) + u"  " + FormatTime(time, locale);
 }
 
-std::u16string DisplayValue(const CardField& field, const Locale& locale) {
-    const uint32_t type = field.Type();
+bool ShowsFormattedValue(uint32_t type) { return IsDateType(type) || type == QLF_CHECKBOX; }
+
+std::u16string FormattedValue(uint32_t type, const SystemTime& time, std::u16string_view text,
+                              const Locale& locale) {
     if (IsDateType(type)) {
-        const SystemTime time = field.DateTime();
         if (IsNever(time)) return {};
         if (type == QLF_DATE) return FormatDate(time, locale);
         if (type == QLF_TIME) return FormatTime(time, locale);
         return FormatDateTime(time, locale);
     }
     if (type == QLF_CHECKBOX) {
-        if (field.Value() == kCheckChecked) return std::u16string(UiString(kStringChecked));
-        if (field.Value() == kCheckUnchecked) return std::u16string(UiString(kStringUnchecked));
+        if (text == kCheckChecked) return std::u16string(UiString(kStringChecked));
+        if (text == kCheckUnchecked) return std::u16string(UiString(kStringUnchecked));
         return {};
     }
+    return std::u16string(text);
+}
+
+std::u16string DisplayValue(const CardField& field, const Locale& locale) {
+    if (ShowsFormattedValue(field.Type()))
+        return FormattedValue(field.Type(), field.DateTime(), field.Value(), locale);
     return field.Value();
 }
 
 std::size_t DisplayLength(const CardField& field, const Locale& locale) {
-    if (IsDateType(field.Type()) || field.Type() == QLF_CHECKBOX) {
-        return DisplayValue(field, locale).size();
-    }
+    if (ShowsFormattedValue(field.Type())) return DisplayValue(field, locale).size();
     return field.Value().size();
 }
 

@@ -25,6 +25,12 @@ std::u16string FormatDateTime(const SystemTime& time, const Locale& locale = Use
 // The field's value as shown; empty means the card view leaves the field out. Date types show
 // nothing while unset; a check box shows the checked or unchecked text, or nothing.
 std::u16string DisplayValue(const CardField& field, const Locale& locale = UserLocale());
+// Whether fields of the type show something other than their stored text: the date types and
+// the check box.
+bool ShowsFormattedValue(uint32_t type);
+// What a field of such a type shows, from its date and time and its stored text.
+std::u16string FormattedValue(uint32_t type, const SystemTime& time, std::u16string_view text,
+                              const Locale& locale = UserLocale());
 // Its length, formatting only for the types whose display is not the stored text.
 std::size_t DisplayLength(const CardField& field, const Locale& locale = UserLocale());
 

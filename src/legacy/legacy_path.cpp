@@ -5,14 +5,6 @@
 namespace ql {
 namespace {
 
-#ifdef _WIN32
-constexpr char16_t kSeparator = u'\\';
-#else
-constexpr char16_t kSeparator = u'/';
-#endif
-
-bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
-
 std::size_t AfterLastSeparator(std::u16string_view path) {
     const std::size_t last = path.find_last_of(u"\\/");
     return last == std::u16string_view::npos ? 0 : last + 1;
@@ -44,13 +36,6 @@ std::u16string_view FolderPart(std::u16string_view path) {
 std::u16string_view FolderWithoutSeparator(std::u16string_view path) {
     const std::u16string_view folder = FolderPart(path);
     return folder.empty() ? folder : folder.substr(0, folder.size() - 1);
-}
-
-std::u16string JoinPath(std::u16string_view folder, std::u16string_view name) {
-    std::u16string path(folder);
-    if (!path.empty() && !IsSeparator(path.back())) path += kSeparator;
-    path += name;
-    return path;
 }
 
 }  // namespace ql

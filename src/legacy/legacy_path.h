@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/file.h"  // JoinPath
+
 namespace ql {
 
 // True when the path has at least 6 characters and its text from the last '.' is ".wal" in any
@@ -23,8 +25,5 @@ std::u16string_view FolderPart(std::u16string_view path);
 
 // The folder without the separator that ends it, as messages show it.
 std::u16string_view FolderWithoutSeparator(std::u16string_view path);
-
-// Folder and name joined with one separator (the folder's own kind when it ends with one).
-std::u16string JoinPath(std::u16string_view folder, std::u16string_view name);
 
 }  // namespace ql

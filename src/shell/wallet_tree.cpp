@@ -32,31 +32,51 @@ Children GroupByParent(const Wallet& wallet) {
     return children;
 }
 
-// `visited` guards against damaged files whose identifiers repeat and would loop the walk.
-void Walk(const Children& children, const ItemId& parentId, int depth, int parentEntry,
-          const Locale& locale, std::unordered_set<ItemId, ItemIdHash>& visited,
-          std::vector<TreeEntry>& out) {
+// The children of one folder in tree order; empty when it has none.
+std::vector<Node> SortedChildren(const Children& children, const ItemId& parentId,
+                                 const Locale& locale) {
     const auto found = children.find(parentId);
-    if (found == children.end() || !visited.insert(parentId).second) return;
+    if (found == children.end()) return {};
     std::vector<Node> siblings = found->second;
     std::stable_sort(siblings.begin(), siblings.end(), [&](const Node& a, const Node& b) {
         return CompareTreeNodes(a.kind, a.name, b.kind, b.name, locale) < 0;
     });
-    for (const Node& node : siblings) {
-        const int entry = static_cast<int>(out.size());
-        out.push_back({node.index, depth, parentEntry});
-        if (node.kind != ITEM_CARD) {
-            Walk(children, node.id, depth + 1, entry, locale, visited, out);
-        }
-    }
+    return siblings;
 }
+
+// One folder being walked: its children still to visit, last first.
+struct Level {
+    std::vector<Node> pending;
+    int entry;  // the folder's position in the walk; -1 for the top level
+};
 
 }  // namespace
 
 std::vector<TreeEntry> WalletTreeOrder(const Wallet& wallet, const Locale& locale) {
+    const Children children = GroupByParent(wallet);
     std::vector<TreeEntry> out;
-    std::unordered_set<ItemId, ItemIdHash> visited;
-    Walk(GroupByParent(wallet), ItemId{}, 0, -1, locale, visited, out);
+    // An explicit stack: a damaged wallet can nest folders deeper than the call stack allows.
+    // `visited` guards against damaged files whose identifiers repeat and would loop the walk.
+    std::unordered_set<ItemId, ItemIdHash> visited{ItemId{}};
+    std::vector<Level> stack;
+    auto enter = [&](const ItemId& folderId, int entry) {
+        std::vector<Node> pending = SortedChildren(children, folderId, locale);
+        std::reverse(pending.begin(), pending.end());
+        stack.push_back({std::move(pending), entry});
+    };
+    enter(ItemId{}, -1);
+    while (!stack.empty()) {
+        Level& level = stack.back();
+        if (level.pending.empty()) {
+            stack.pop_back();
+            continue;
+        }
+        const Node node = std::move(level.pending.back());
+        level.pending.pop_back();
+        const int entry = static_cast<int>(out.size());
+        out.push_back({node.index, static_cast<int>(stack.size()) - 1, level.entry});
+        if (node.kind != ITEM_CARD && visited.insert(node.id).second) enter(node.id, entry);
+    }
     return out;
 }
 

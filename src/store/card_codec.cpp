@@ -79,6 +79,9 @@ class PayloadReader {
             for (char16_t& c : text) c = static_cast<char16_t>((c >> 8) | (c << 8));
     }
 
+    // Steps over the next block without decrypting it.
+    void Skip(uint32_t sizeOffset) { (void)NextCipher(sizeOffset); }
+
   private:
     // The encrypted bytes of the next block, without padding.
     std::span<const uint8_t> NextCipher(uint32_t sizeOffset) {
@@ -138,17 +141,17 @@ void AppendChunk(std::vector<uint8_t>& out, uint32_t type, const std::vector<uin
 }
 
 bool ParseField(std::span<const uint8_t> payload, const CipherKey& key, CardField& field) {
-    if (payload.size() < kFieldHeaderSize) return false;
+    FieldChunk chunk;
+    if (!chunk.Attach(payload)) return false;
     CardField::Header header;
     std::memcpy(header.data(), payload.data(), kFieldHeaderSize);
     field.SetHeaderBytes(header);
-    PayloadReader reader(payload, kFieldHeaderSize, key);
     std::u16string& text = ScratchText();
-    reader.NextText(FIELD_NAME_SIZE, text);
+    chunk.Name(key, text);
     field.SetName(text);
-    reader.NextText(FIELD_VALUE_SIZE, text);
+    chunk.Value(key, text);
     if (!text.empty()) field.SetValue(text);
-    reader.NextText(FIELD_LIST_SIZE, text);
+    chunk.ListText(key, text);
     if (!text.empty()) field.SetListFromText(text);
     field.ClearChanges();
     return true;
@@ -192,30 +195,27 @@ int DecodeCardContents(std::span<const uint8_t> contents, const CipherKey& key, 
     card.RemoveSound();
     for (int slot = 0; slot < CardRecord::kAttachmentSlots; ++slot) card.RemoveAttachment(slot);
 
-    std::size_t pos = kDisplayBlockSize;
-    while (contents.size() - pos >= kChunkHeaderSize) {
-        const uint32_t type = GetU32(contents.data() + pos + 4);
-        const uint32_t length = GetU32(contents.data() + pos + 8);
-        pos += kChunkHeaderSize;
-        if (length > contents.size() - pos) return RECORD_BAD_FORMAT;
-        const auto payload = contents.subspan(pos, length);
-        pos += length;
-        if (type == kChunkField) {
+    ContentsChunks chunks(contents);
+    ContentsChunk chunk;
+    while (chunks.Next(chunk)) {
+        if (chunk.type == kChunkField) {
             CardField field;
-            if (card.FieldCount() < CardRecord::kMaxFields && ParseField(payload, key, field))
+            if (card.FieldCount() < CardRecord::kMaxFields && ParseField(chunk.payload, key, field))
                 card.InsertField(std::move(field));
-        } else if (type == kChunkImage) {
+        } else if (chunk.type == kChunkImage) {
             CardImage image;
-            if (ParseMedia(payload, key, image)) card.SetImage(std::move(image));
-        } else if (type == kChunkSound) {
+            if (ParseMedia(chunk.payload, key, image)) card.SetImage(std::move(image));
+        } else if (chunk.type == kChunkSound) {
             CardSound sound;
-            if (ParseMedia(payload, key, sound)) card.SetSound(std::move(sound));
-        } else if (type == kChunkAttachment) {
+            if (ParseMedia(chunk.payload, key, sound)) card.SetSound(std::move(sound));
+        } else if (chunk.type == kChunkAttachment) {
             CardAttachment attachment;
-            if (ParseMedia(payload, key, attachment)) card.AddAttachment(std::move(attachment));
+            if (ParseMedia(chunk.payload, key, attachment))
+                card.AddAttachment(std::move(attachment));
         }
         // Any other type is stepped over by its length.
     }
+    if (chunks.Damaged()) return RECORD_BAD_FORMAT;
     card.loaded = true;
     card.ClearChanged();
     return RECORD_OK;
@@ -255,19 +255,97 @@ int DecodeItemHeader(std::span<const uint8_t> bytes, ItemHeader& header, std::si
     return RECORD_OK;
 }
 
+int DecodeCardRecordHeader(std::span<const uint8_t> bytes, ItemHeader& header,
+                           std::span<const uint8_t>& contents) {
+    contents = {};
+    std::size_t headerBytes = 0;
+    const int result = DecodeItemHeader(bytes, header, &headerBytes);
+    if (result != RECORD_OK) return result;
+    if (header.Kind() != ITEM_CARD) return RECORD_BAD_FORMAT;
+    const uint32_t size = header.ContentsSize();
+    if (size > bytes.size() - headerBytes) return RECORD_SHORT;
+    contents = bytes.subspan(headerBytes, size);
+    return RECORD_OK;
+}
+
 int DecodeCardRecord(std::span<const uint8_t> bytes, const CipherKey& key, CardRecord& card,
                      std::size_t* consumed) {
     if (consumed) *consumed = 0;
-    std::size_t headerBytes = 0;
-    const int result = DecodeItemHeader(bytes, card.Header(), &headerBytes);
-    if (result != RECORD_OK) return result;
-    if (card.Header().Kind() != ITEM_CARD) return RECORD_BAD_FORMAT;
-    const uint32_t size = card.Header().ContentsSize();
-    if (size > bytes.size() - headerBytes) return RECORD_SHORT;
-    const int contents = DecodeCardContents(bytes.subspan(headerBytes, size), key, card);
-    if (contents != RECORD_OK) return contents;
-    if (consumed) *consumed = headerBytes + size;
+    std::span<const uint8_t> contents;
+    if (const int result = DecodeCardRecordHeader(bytes, card.Header(), contents);
+        result != RECORD_OK)
+        return result;
+    if (const int result = DecodeCardContents(contents, key, card); result != RECORD_OK)
+        return result;
+    if (consumed) *consumed = std::size_t(contents.data() - bytes.data()) + contents.size();
     return RECORD_OK;
+}
+
+ContentsChunks::ContentsChunks(std::span<const uint8_t> contents)
+    : contents_(contents), pos_(kDisplayBlockSize), damaged_(contents.size() < kDisplayBlockSize) {}
+
+bool ContentsChunks::Next(ContentsChunk& chunk) {
+    if (damaged_ || contents_.size() - pos_ < kChunkHeaderSize) return false;
+    const uint32_t length = GetU32(contents_.data() + pos_ + 8);
+    if (length > contents_.size() - pos_ - kChunkHeaderSize) {
+        damaged_ = true;
+        return false;
+    }
+    chunk.type = GetU32(contents_.data() + pos_ + 4);
+    chunk.payload = contents_.subspan(pos_ + kChunkHeaderSize, length);
+    pos_ += kChunkHeaderSize + length;
+    return true;
+}
+
+bool CardContentsParse(std::span<const uint8_t> contents) {
+    ContentsChunks chunks(contents);
+    ContentsChunk chunk;
+    while (chunks.Next(chunk)) {
+    }
+    return !chunks.Damaged();
+}
+
+namespace {
+
+// The field's blocks in the order they follow its header.
+constexpr uint32_t kFieldBlocks[] = {FIELD_NAME_SIZE, FIELD_VALUE_SIZE, FIELD_LIST_SIZE};
+
+void FieldText(std::span<const uint8_t> payload, const CipherKey& key, std::size_t block,
+               std::u16string& text) {
+    text.clear();
+    if (payload.size() < kFieldHeaderSize) return;
+    PayloadReader reader(payload, kFieldHeaderSize, key);
+    for (std::size_t before = 0; before < block; ++before) reader.Skip(kFieldBlocks[before]);
+    reader.NextText(kFieldBlocks[block], text);
+}
+
+}  // namespace
+
+bool FieldChunk::Attach(std::span<const uint8_t> payload) {
+    payload_ = payload.size() < kFieldHeaderSize ? std::span<const uint8_t>{} : payload;
+    return !payload_.empty();
+}
+
+uint32_t FieldChunk::Type() const {
+    return payload_.empty() ? 0 : GetU32(payload_.data() + FIELD_TYPE);
+}
+
+SystemTime FieldChunk::DateTime() const {
+    SystemTime time{};
+    if (!payload_.empty()) std::memcpy(&time, payload_.data() + FIELD_DATE_TIME, sizeof time);
+    return time;
+}
+
+void FieldChunk::Name(const CipherKey& key, std::u16string& text) const {
+    FieldText(payload_, key, 0, text);
+}
+
+void FieldChunk::Value(const CipherKey& key, std::u16string& text) const {
+    FieldText(payload_, key, 1, text);
+}
+
+void FieldChunk::ListText(const CipherKey& key, std::u16string& text) const {
+    FieldText(payload_, key, 2, text);
 }
 
 }  // namespace ql

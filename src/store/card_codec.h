@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
+#include "base/time.h"
 #include "store/card_record.h"
 #include "store/cipher.h"
 #include "store/item_header.h"
@@ -39,6 +41,55 @@ std::vector<uint8_t> EncodeCardRecord(CardRecord& card, const CipherKey& key);
 // 64-byte display block). `consumed` gets the whole record's size.
 [[nodiscard]] int DecodeCardRecord(std::span<const uint8_t> bytes, const CipherKey& key,
                                    CardRecord& card, std::size_t* consumed);
+
+// Reads the header and icon bytes of a card record at the start of `bytes` into `header` and
+// points `contents` at the card contents: DecodeCardRecord's checks and results, without
+// decoding the contents.
+[[nodiscard]] int DecodeCardRecordHeader(std::span<const uint8_t> bytes, ItemHeader& header,
+                                         std::span<const uint8_t>& contents);
+
+// One chunk of card contents.
+struct ContentsChunk {
+    uint32_t type = 0;
+    std::span<const uint8_t> payload;
+};
+
+// Walks the chunks of card contents in order, after the display block. A trailing piece
+// shorter than a chunk header ends the walk; contents shorter than the display block, or a
+// chunk that runs past the end, end it as damaged.
+class ContentsChunks {
+  public:
+    explicit ContentsChunks(std::span<const uint8_t> contents);
+    // The next chunk; false at the end.
+    bool Next(ContentsChunk& chunk);
+    bool Damaged() const { return damaged_; }
+
+  private:
+    std::span<const uint8_t> contents_;
+    std::size_t pos_;
+    bool damaged_ = false;
+};
+
+// Whether the contents parse: DecodeCardContents would give RECORD_OK.
+bool CardContentsParse(std::span<const uint8_t> contents);
+
+// A field chunk read where it lies, for readers that look at fields without making them (the
+// search): its header words, and its texts decrypted into a buffer the caller reuses, exactly
+// as DecodeCardContents gives them to the field.
+class FieldChunk {
+  public:
+    // False when the payload is shorter than a field header: a card leaves such a chunk out.
+    [[nodiscard]] bool Attach(std::span<const uint8_t> payload);
+
+    uint32_t Type() const;
+    SystemTime DateTime() const;
+    void Name(const CipherKey& key, std::u16string& text) const;
+    void Value(const CipherKey& key, std::u16string& text) const;
+    void ListText(const CipherKey& key, std::u16string& text) const;
+
+  private:
+    std::span<const uint8_t> payload_;
+};
 
 // Whether the icon size and padding of a header record agree (padding 1..4, within the size).
 bool IconFieldsAgree(const ItemHeader::Record& record);

@@ -37,6 +37,10 @@ class CipherKey {
         return Encrypt(source, count, destination);
     }
 
+    // The keystream from its first byte, for a reader that decrypts a block piece by piece and
+    // may stop early. Unkeyed: check IsKeyed first.
+    Rc4 Stream() const { return schedule_; }
+
     void CopyTo(CipherKey& other) const { other = *this; }
     void Clear();
 

@@ -40,7 +40,7 @@ std::unique_ptr<CardRecord> NewCardFromBuiltInForm(Wallet& wallet, const ItemId&
     const BuiltInFormDef* form = BuiltInForm(number);
     if (!form) return nullptr;
     auto card = wallet.NewCardRecord(folder);
-    if (!card) return nullptr;
+    if (!card) return nullptr;  // out of memory
     card->Header().SetName(UiString(kNewCardNameId));
     card->Header().SetIcon(form->icon);
     for (const BuiltInField& entry : form->fields) AppendBuiltInField(*card, entry);

@@ -78,8 +78,14 @@ void ItemHeader::InitFolder(const ItemId& parent, bool formsFolder) {
 }
 
 std::u16string ItemHeader::GetName() const {
-    if (!key_) return {};
-    return DecryptTextBlock(*key_, At(kName), kNameSize, kMaxItemNameLength);
+    std::u16string name;
+    GetName(name);
+    return name;
+}
+
+void ItemHeader::GetName(std::u16string& name) const {
+    name.clear();
+    if (key_) DecryptTextBlock(*key_, At(kName), kNameSize, kMaxItemNameLength, name);
 }
 
 bool ItemHeader::SetName(std::optional<std::u16string_view> text) {

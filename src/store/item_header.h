@@ -65,6 +65,8 @@ class ItemHeader {
 
     // The decrypted name; empty when there is none or the key is not set.
     std::u16string GetName() const;
+    // The same into `name`, whose storage is reused (the search reads every card's name).
+    void GetName(std::u16string& name) const;
     // Stores at most 255 characters encrypted (none empties the name). Nothing changes when the
     // name is already this text. False when the key is not set.
     bool SetName(std::optional<std::u16string_view> text);

@@ -20,5 +20,8 @@ bool EncryptTextBlock(const CipherKey& key, std::u16string_view text, std::size_
 // all zero or the key is not set.
 std::u16string DecryptTextBlock(const CipherKey& key, const uint8_t* area, std::size_t size,
                                 std::size_t maxChars);
+// The same into `text`, whose storage is reused.
+void DecryptTextBlock(const CipherKey& key, const uint8_t* area, std::size_t size,
+                      std::size_t maxChars, std::u16string& text);
 
 }  // namespace ql

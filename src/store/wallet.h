@@ -288,8 +288,10 @@ class Wallet {
     bool RemoveRange(int64_t start, int64_t length);
     bool CutSlot(const RecordSlot* slot);
     std::unique_ptr<CardRecord> LoadSlot(const RecordSlot& slot);
+    // The whole record's bytes, valid until the next read; empty when they cannot be read.
+    std::span<const uint8_t> SlotBytes(const RecordSlot& slot);
     std::span<const uint8_t> ReadBytes(int64_t offset, std::size_t length);
-    void ForgetReadAhead() { readAhead_.clear(); }
+    void ForgetReadAhead() { readAheadHeld_ = 0; }
     int OpenFailure(int code);
     int LoadIndex();
 
@@ -316,7 +318,9 @@ class Wallet {
 
     // Record bytes read ahead of the position asked for, so that loading cards one after the
     // other reads the file in large pieces. Forgotten on every write to the item records.
+    // Both buffers only grow: filling fresh storage with zeros would cost as much as the read.
     std::vector<uint8_t> readAhead_;
+    std::size_t readAheadHeld_ = 0;  // bytes of readAhead_ that hold the file
     int64_t readAheadStart_ = 0;
     std::vector<uint8_t> readLarge_;  // a record too large for the read-ahead
 };

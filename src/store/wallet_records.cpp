@@ -293,32 +293,36 @@ std::unique_ptr<CardRecord> Wallet::LoadCard(const ItemId& id) {
 }
 
 std::span<const uint8_t> Wallet::ReadBytes(int64_t offset, std::size_t length) {
-    const int64_t held = static_cast<int64_t>(readAhead_.size());
+    const int64_t held = static_cast<int64_t>(readAheadHeld_);
     if (offset >= readAheadStart_ && offset + int64_t(length) <= readAheadStart_ + held)
         return std::span<const uint8_t>(readAhead_).subspan(offset - readAheadStart_, length);
-    std::vector<uint8_t>& buffer = length > kReadAhead ? readLarge_ : readAhead_;
+    const bool large = length > kReadAhead;
+    std::vector<uint8_t>& buffer = large ? readLarge_ : readAhead_;
     ForgetReadAhead();
-    buffer.resize(std::max(length, kReadAhead));
+    const std::size_t wanted = std::max(length, kReadAhead);
+    if (buffer.size() < wanted) buffer.resize(wanted);
     std::size_t done = 0;
     if (!file_.Seek(offset)) return {};
-    const int result = file_.Read(buffer.data(), buffer.size(), &done);
-    if ((result != RECORD_OK && result != RECORD_SHORT) || done < length) {
-        buffer.clear();
-        return {};
+    const int result = file_.Read(buffer.data(), wanted, &done);
+    if ((result != RECORD_OK && result != RECORD_SHORT) || done < length) return {};
+    if (!large) {
+        readAheadStart_ = offset;
+        readAheadHeld_ = done;
     }
-    buffer.resize(done);
-    if (&buffer == &readAhead_) readAheadStart_ = offset;
     return std::span<const uint8_t>(buffer).first(length);
 }
 
-std::unique_ptr<CardRecord> Wallet::LoadSlot(const RecordSlot& slot) {
+std::span<const uint8_t> Wallet::SlotBytes(const RecordSlot& slot) {
     // Only the last record can reach past the end of the file (its contents cut short); the
     // others end where the next begins, which bounds what is read.
     const bool last = &slot == &records_.At(records_.Count() - 1);
-    if (last && slot.End() > file_.Size()) return nullptr;
+    if (last && slot.End() > file_.Size()) return {};
+    return ReadBytes(slot.offset, static_cast<std::size_t>(slot.End() - slot.offset));
+}
+
+std::unique_ptr<CardRecord> Wallet::LoadSlot(const RecordSlot& slot) {
     try {
-        const auto bytes =
-            ReadBytes(slot.offset, static_cast<std::size_t>(slot.End() - slot.offset));
+        const auto bytes = SlotBytes(slot);
         if (bytes.empty()) return nullptr;
         auto card = std::make_unique<CardRecord>();
         Bind(card->Header());

@@ -51,12 +51,11 @@ TEST(ClassifyLinkTest, LooksAtTheFirst1023CharactersOnly) {
 // Stands for a platform whose lower-casing knows more than A-Z.
 class GermanLowerLocale : public FixedLocale {
   public:
-    std::u16string ToLower(std::u16string_view text) const override {
-        std::u16string lower = FixedLocale::ToLower(text);
+    void ToLowerInto(std::u16string_view text, std::u16string& lower) const override {
+        FixedLocale::ToLowerInto(text, lower);
         for (char16_t& c : lower) {
             if (c == u'\u00C4') c = u'\u00E4';
         }
-        return lower;
     }
 };
 

@@ -65,5 +65,17 @@ TEST_F(WalletTreeTest, LeavesOutTombstonesAndWhatLiesBelowThem) {
     EXPECT_EQ(Walk(), (std::vector<std::u16string>{u"kept", forms}));
 }
 
+TEST_F(WalletTreeTest, WalksFoldersNestedDeeperThanTheCallStackWouldAllow) {
+    constexpr int kDepth = 20000;
+    ASSERT_TRUE(wallet_.BeginBatch());
+    int parent = -1;
+    for (int depth = 0; depth < kDepth; ++depth) parent = AddFolder(u"f", parent);
+    ASSERT_TRUE(wallet_.EndBatch());
+    const std::vector<TreeEntry> walk = WalletTreeOrder(wallet_, locale_);
+    ASSERT_EQ(walk.size(), kDepth + 1u);  // and the forms folder
+    EXPECT_EQ(walk[kDepth - 1].depth, kDepth - 1);
+    EXPECT_EQ(walk[kDepth - 1].parent, kDepth - 2);
+}
+
 }  // namespace
 }  // namespace ql

@@ -79,6 +79,18 @@ TEST_F(ItemHeaderTest, NamesAreEncryptedWholeAndCutAt255) {
     EXPECT_TRUE(AllZero(h.Bytes().data() + item_layout::kName, 512));
 }
 
+TEST_F(ItemHeaderTest, NamesOfEveryLengthReadBackIntoAReusedBuffer) {
+    ItemHeader h = Card();
+    std::u16string name(300, u'?');  // what the buffer held before
+    for (std::size_t length : {255u, 65u, 64u, 63u, 33u, 32u, 31u, 2u, 1u}) {
+        std::u16string text;
+        for (std::size_t i = 0; i < length; ++i) text.push_back(char16_t(u'A' + i % 26));
+        ASSERT_TRUE(h.SetName(text));
+        h.GetName(name);
+        EXPECT_EQ(name, text) << length;
+    }
+}
+
 TEST_F(ItemHeaderTest, SettingTheSameNameChangesNothing) {
     ItemHeader h = Card();
     ASSERT_TRUE(h.SetName(u"Same"));

@@ -63,11 +63,29 @@ DialogDriver::~DialogDriver() {
     }
 }
 
+void DialogDriver::AddStepWhen(std::function<bool()> ready, std::function<void()> step,
+                               int maxTicks) {
+    AddStep(WaitingStep(std::move(ready), std::move(step), maxTicks));
+}
+
+std::function<void()> DialogDriver::WaitingStep(std::function<bool()> ready,
+                                                std::function<void()> step, int ticksLeft) {
+    return [this, ready = std::move(ready), step = std::move(step), ticksLeft]() mutable {
+        if (ready()) {
+            step();
+        } else if (ticksLeft > 0) {  // again at the next tick, before any later step
+            steps_.push_front(WaitingStep(std::move(ready), std::move(step), ticksLeft - 1));
+        }
+    };
+}
+
 void DialogDriver::OnDialog(HWND dialog) {
     dialogCaptions.push_back(WindowText(dialog));
     if (GetDlgItem(dialog, kMessageBoxTextId)) {
         messageBoxes.push_back({ControlText(dialog, kMessageBoxTextId), WindowText(dialog)});
-        if (answerMessageBoxes) PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        if (answerMessageBoxes) {
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(messageBoxAnswer, BN_CLICKED), 0);
+        }
     } else if (onDialog_) {
         onDialog_(dialog);
     }

@@ -1,5 +1,6 @@
 // Drives the modal dialogs a test opens on its own thread. Every dialog is handed to a handler
-// once it has been initialised; message boxes are answered with OK and their texts recorded.
+// once it has been initialised; message boxes are answered (with OK unless told otherwise) and
+// their texts recorded.
 // Steps run one at a time from a timer, each to its end (a step that opens a message box
 // returns when the box is answered). When the steps are used up, whatever is still open is
 // cancelled after a grace period (dialogs first, then the main window), so that a failing test
@@ -29,11 +30,15 @@ class DialogDriver {
     DialogDriver& operator=(const DialogDriver&) = delete;
 
     void AddStep(std::function<void()> step) { steps_.push_back(std::move(step)); }
+    // A step that waits, a tick at a time, until `ready` says so; it is dropped when that takes
+    // more than `maxTicks`, and the safety net then ends the run.
+    void AddStepWhen(std::function<bool()> ready, std::function<void()> step, int maxTicks = 500);
 
     // Called with a window before it handles WM_CLOSE.
     std::function<void(HWND window)> onClose;
 
     bool answerMessageBoxes = true;
+    int messageBoxAnswer = IDOK;  // IDYES answers a question and closes any other box too
     bool safetyNetUsed = false;
     std::vector<MessageBoxSeen> messageBoxes;
     std::vector<std::wstring> dialogCaptions;  // of every dialog, in the order they opened
@@ -42,6 +47,8 @@ class DialogDriver {
     static LRESULT CALLBACK AfterCall(int code, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK BeforeCall(int code, WPARAM wParam, LPARAM lParam);
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
+    std::function<void()> WaitingStep(std::function<bool()> ready, std::function<void()> step,
+                                      int ticksLeft);
     void OnDialog(HWND dialog);
     void RunNextStep();
 

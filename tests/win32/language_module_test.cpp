@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/strings.h"
+#include "base/ui_string.h"
 #include "dialog_driver.h"
 #include "resource.h"
 #include "shell/win32/app_state.h"
@@ -147,6 +148,18 @@ TEST_F(LanguageTest, StartUpLoadsThePreferredModuleElseEnglish) {
         FreeStringModule(AppState());
         EXPECT_EQ(AppState().stringModule, nullptr);
     }
+}
+
+TEST_F(LanguageTest, TheCoresStringsFollowTheModuleAndStayEnglishForWhatItLacks) {
+    Settings settings;
+    settings.version = 507;
+    settings.langPref = 0x407;
+    ASSERT_TRUE(ChooseStringModule(AppState(), settings));
+    EXPECT_EQ(UiString(20500), u"Quiverleaf Pro - Fehler");
+    const HMODULE german = AppState().stringModule;
+    AppState().stringModule = GetModuleHandleW(nullptr);  // a module without numbered strings
+    EXPECT_EQ(UiString(20500), EnglishString(20500));
+    AppState().stringModule = german;
 }
 
 TEST_F(LanguageTest, StartUpAsksWhenThisVersionStoredNoPreference) {

@@ -24,5 +24,14 @@ TEST(Win32Locale, AnswersComeFromTheSystem) {
     EXPECT_EQ(locale.ToLower(u"WWW.EXAMPLE.COM"), u"www.example.com");
 }
 
+TEST(Win32Locale, LowerCasesIntoAReusedBuffer) {
+    const Locale& locale = UserLocale();
+    std::u16string lower = u"a longer text that was there before";
+    locale.ToLowerInto(u"\u00C4RZTE Ok", lower);
+    EXPECT_EQ(lower, u"\u00E4rzte ok");
+    locale.ToLowerInto(u"", lower);
+    EXPECT_EQ(lower, u"");
+}
+
 }  // namespace
 }  // namespace ql

@@ -5,99 +5,52 @@
 #include <windows.h>
 
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "base/strings.h"
 #include "dialog_driver.h"
 #include "resource.h"
+#include "settings_registry.h"
 #include "shell/settings.h"
 #include "shell/win32/app.h"
 #include "shell/win32/app_state.h"
 #include "shell/win32/program_paths.h"
 #include "shell/win32/ui_strings.h"
+#include "store/wallet.h"
 
 namespace ql::win32 {
 namespace {
-
-const wchar_t* Wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
 
 std::wstring English(int id) {
     const std::u16string_view text = EnglishString(id);
     return {text.begin(), text.end()};
 }
 
-void RemoveKeys() {
-    RegDeleteTreeW(HKEY_CURRENT_USER, Wide(kSettingsKeyPath));
-    RegDeleteTreeW(HKEY_CURRENT_USER, Wide(kPreviousSettingsKeyPath));
-    for (const wchar_t* key :
-         {L".ql5", L".qlx", L"QuiverleafPro5Document", L"QuiverleafPro5Form"}) {
-        RegDeleteTreeW(HKEY_CLASSES_ROOT, key);
-    }
-}
-
 class StartUpTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        RemoveKeys();
+        RemoveApplicationKeys();
         AppState() = MainWindowState{};
         AppSettings() = Settings{};
     }
     void TearDown() override {
         SetEnvironmentVariableW(L"QL_AUTOCLOSE_MS", nullptr);
-        RemoveKeys();
+        RemoveApplicationKeys();
         AppState() = MainWindowState{};
         AppSettings() = Settings{};
     }
 
-    static HKEY SettingsKey() {
-        HKEY key = nullptr;
-        RegCreateKeyExW(HKEY_CURRENT_USER, Wide(kSettingsKeyPath), 0, nullptr, 0, KEY_ALL_ACCESS,
-                        nullptr, &key, nullptr);
-        return key;
-    }
-    static void StoreDword(const wchar_t* name, DWORD value) {
-        HKEY key = SettingsKey();
-        RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                       sizeof(value));
-        RegCloseKey(key);
-    }
-    // Skips the language chooser and the welcome message.
-    static void StoreAnEarlierRun() {
-        StoreDword(L"LangPref", 1033);
-        StoreDword(L"Version", 507);
-        StoreDword(L"Count", 1);
-    }
-    static std::optional<DWORD> StoredDword(const wchar_t* name) {
-        DWORD value = 0, size = sizeof(value), type = 0;
-        HKEY key = SettingsKey();
-        const LONG result =
-            RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
-        RegCloseKey(key);
-        if (result != ERROR_SUCCESS || type != REG_DWORD) return std::nullopt;
-        return value;
-    }
-    static std::wstring StoredString(HKEY root, const wchar_t* path, const wchar_t* name) {
-        wchar_t text[512] = {};
-        DWORD size = sizeof(text) - sizeof(wchar_t);
-        RegGetValueW(root, path, name, RRF_RT_REG_SZ, nullptr, text, &size);
-        return text;
-    }
     static WINDOWPLACEMENT StoredPlacement() {
-        WINDOWPLACEMENT placement{};
-        DWORD size = sizeof(placement);
-        HKEY key = SettingsKey();
-        RegQueryValueExW(key, L"WindowPlacement", nullptr, nullptr,
-                         reinterpret_cast<BYTE*>(&placement), &size);
-        RegCloseKey(key);
+        DWORD size = 0;
+        const WINDOWPLACEMENT placement = win32::StoredPlacement(size);
         EXPECT_EQ(size, 44u);
         return placement;
     }
-    static void StorePlacement(const WINDOWPLACEMENT& placement) {
-        HKEY key = SettingsKey();
-        RegSetValueExW(key, L"WindowPlacement", 0, REG_BINARY,
-                       reinterpret_cast<const BYTE*>(&placement), sizeof(placement));
-        RegCloseKey(key);
+
+    // An earlier run that leaves no wallet to open: the Open dialog comes up.
+    static void StoreAnEarlierRunWithoutWallet() {
+        StoreAnEarlierRun();
+        StoreDword(L"OpenLast", 0);
     }
 
     // Answers the chooser with its preselection, cancels the Open dialog and then exits;
@@ -112,6 +65,9 @@ class StartUpTest : public ::testing::Test {
                 PostMessageW(AppState().mainWindow, WM_COMMAND, IDM_EXIT, 0);
             }
         });
+        // A wallet that opens (the sample wallet on a first run) ends the run once shown.
+        driver_->AddStepWhen([] { return AppWallet().IsOpen(); },
+                             [] { PostMessageW(AppState().mainWindow, WM_COMMAND, IDM_EXIT, 0); });
         driver_->onClose = [this](HWND window) {
             if (window != AppState().mainWindow) return;
             closedCaption_ = WindowText(window);
@@ -132,15 +88,15 @@ class StartUpTest : public ::testing::Test {
     std::wstring editMenuText_;
 };
 
-TEST_F(StartUpTest, AFirstRunAsksTheLanguageWelcomesAndLeavesItsSettings) {
+TEST_F(StartUpTest, AFirstRunAsksTheLanguageWelcomesOpensTheSampleAndLeavesItsSettings) {
     EXPECT_EQ(Run(), 0);
     EXPECT_TRUE(languageChosen_);
     ASSERT_EQ(driver_->messageBoxes.size(), 1u);
     EXPECT_EQ(driver_->messageBoxes[0].text, English(20580));
     EXPECT_EQ(driver_->messageBoxes[0].caption, English(20001));
-    EXPECT_EQ(driver_->dialogCaptions.back(), English(25001));  // no wallet yet: Open
-    EXPECT_EQ(closedCaption_, L"Quiverleaf Pro 2005");
-    EXPECT_TRUE(editMenuGrayed_);
+    EXPECT_EQ(driver_->dialogCaptions.size(), 2u);  // no Open dialog, no password
+    EXPECT_EQ(closedCaption_, L"My Sample Wallet - Quiverleaf Pro 2005");
+    EXPECT_FALSE(editMenuGrayed_);
     EXPECT_EQ(editMenuText_, L"&Edit");
     EXPECT_FALSE(driver_->safetyNetUsed);
 
@@ -160,7 +116,7 @@ TEST_F(StartUpTest, AFirstRunAsksTheLanguageWelcomesAndLeavesItsSettings) {
 }
 
 TEST_F(StartUpTest, ALaterRunOpensWhereTheWindowWasAndCountsOnce) {
-    StoreAnEarlierRun();
+    StoreAnEarlierRunWithoutWallet();
     WINDOWPLACEMENT placement{};
     placement.length = sizeof(placement);
     placement.showCmd = SW_SHOWNORMAL;
@@ -177,7 +133,7 @@ TEST_F(StartUpTest, ALaterRunOpensWhereTheWindowWasAndCountsOnce) {
 }
 
 TEST_F(StartUpTest, AGermanRunHasGermanMenusAndStrings) {
-    StoreAnEarlierRun();
+    StoreAnEarlierRunWithoutWallet();
     StoreDword(L"LangPref", 0x407);
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(editMenuText_, L"&Bearbeiten");
@@ -185,7 +141,7 @@ TEST_F(StartUpTest, AGermanRunHasGermanMenusAndStrings) {
 }
 
 TEST_F(StartUpTest, APlacementOfAnotherLengthIsIgnored) {
-    StoreAnEarlierRun();
+    StoreAnEarlierRunWithoutWallet();
     WINDOWPLACEMENT placement{};
     placement.length = 40;
     placement.showCmd = SW_SHOWNORMAL;
@@ -211,7 +167,10 @@ TEST_F(StartUpTest, AWalletOnTheCommandLineIsOpenedWhenItExists) {
     wchar_t folder[MAX_PATH];
     GetTempPathW(MAX_PATH, folder);
     const std::wstring existing = std::wstring(folder) + L"ql-startup-test.ql5";
-    std::ofstream(existing.c_str()) << "x";
+    DeleteFileW(existing.c_str());
+    ASSERT_EQ(Wallet().CreateWallet(reinterpret_cast<const char16_t*>(existing.c_str()), false,
+                                    std::nullopt, std::nullopt, false),
+              CREATE_OK);
     const struct {
         std::wstring path;
         bool opens;
@@ -220,7 +179,7 @@ TEST_F(StartUpTest, AWalletOnTheCommandLineIsOpenedWhenItExists) {
         SCOPED_TRACE(std::string(c.path.begin(), c.path.end()));
         SetUp();
         StoreAnEarlierRun();
-        // The wallet itself is not opened here: the run ends by itself instead.
+        // A wallet without a password opens without a dialog; the run ends by itself.
         SetEnvironmentVariableW(L"QL_AUTOCLOSE_MS", L"300");
         DialogDriver driver;
         driver.answerMessageBoxes = false;
@@ -240,7 +199,7 @@ TEST_F(StartUpTest, AnUnattendedFirstRunEndsByItself) {
     driver.answerMessageBoxes = false;
     EXPECT_EQ(RunApplication(GetModuleHandleW(nullptr), L"app.exe"), 0);
     EXPECT_FALSE(driver.safetyNetUsed);
-    EXPECT_EQ(driver.dialogCaptions.size(), 3u);  // chooser, welcome, Open
+    EXPECT_EQ(driver.dialogCaptions.size(), 2u);  // chooser, welcome; the sample needs none
     EXPECT_EQ(StoredDword(L"Count"), 1u);
     EXPECT_EQ(StoredDword(L"LangPref"), 1033u);
 }

@@ -198,4 +198,11 @@ bool NativeFlushFolderOf(const std::u16string& path) {
     return flushed;
 }
 
+bool CreateFolder(const std::u16string& path) {
+    const std::string native = Utf16ToUtf8(path);
+    if (::mkdir(native.c_str(), 0777) == 0) return true;
+    struct stat info {};
+    return errno == EEXIST && ::stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 }  // namespace ql

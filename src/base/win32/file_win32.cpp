@@ -201,6 +201,13 @@ bool NativeRemoveFile(const std::u16string& path) {
     return ::DeleteFileW(reinterpret_cast<const wchar_t*>(path.c_str())) != 0;
 }
 
+bool CreateFolder(const std::u16string& path) {
+    const auto* wide = reinterpret_cast<const wchar_t*>(path.c_str());
+    if (::CreateDirectoryW(wide, nullptr)) return true;
+    const DWORD attributes = ::GetFileAttributesW(wide);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 // NTFS logs its folder entries itself; flushing a folder handle would need backup rights.
 bool NativeFlushFolderOf(const std::u16string&) { return true; }
 

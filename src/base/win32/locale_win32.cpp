@@ -68,17 +68,29 @@ class Win32Locale : public Locale {
         return text;
     }
 
-    std::u16string ToLower(std::u16string_view text) const override {
-        if (text.empty()) return {};
-        const std::u16string source(text);
-        const int length = int(source.size());
+    void ToLowerInto(std::u16string_view text, std::u16string& lower) const override {
+        // Lower-casing keeps the length, so the text is mapped straight into `lower`; should the
+        // system want more room, it is asked how much.
+        lower.assign(text);
+        if (text.empty()) return;
+        const auto* source = reinterpret_cast<const wchar_t*>(text.data());
+        const int length = int(text.size());
+        if (::LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_LOWERCASE, source, length,
+                           reinterpret_cast<wchar_t*>(lower.data()), length) == length)
+            return;
         const int size =
-            ::LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_LOWERCASE, Wide(source), length, nullptr, 0);
-        if (size <= 0) return source;
-        std::wstring buffer(std::size_t(size), L'\0');
-        const int written = ::LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_LOWERCASE, Wide(source),
-                                           length, buffer.data(), size);
-        return written > 0 ? FromWide(buffer.data(), written) : source;
+            ::LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_LOWERCASE, source, length, nullptr, 0);
+        if (size <= 0) {
+            lower.assign(text);
+            return;
+        }
+        lower.resize(std::size_t(size));
+        const int written = ::LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_LOWERCASE, source, length,
+                                           reinterpret_cast<wchar_t*>(lower.data()), size);
+        if (written > 0)
+            lower.resize(std::size_t(written));
+        else
+            lower.assign(text);
     }
 
     uint32_t AnsiCodePage() const override { return ::GetACP(); }

@@ -15,6 +15,8 @@
 #include "shell/win32/program_paths.h"
 #include "shell/win32/ui_strings.h"
 #include "shell/win32/unattended_exit.h"
+#include "shell/win32/wallet_tree_view.h"
+#include "store/wallet.h"
 
 namespace ql::win32 {
 namespace {
@@ -37,8 +39,10 @@ HWND CreateAndShowMainWindow(MainWindowState& state, const Settings& settings) {
     TranslateMenu(GetMenu(window), state.bar, settings.langPref);
     DrawMenuBar(window);
     const bool placed = ApplyWindowPlacement(window, settings.windowPlacement);
+    state.tree = CreateWalletTree(window, state.instance, settings.treeLines != 0);
     ShowWindow(window, placed ? SW_SHOW : SW_SHOWNORMAL);  // keeps a restored maximised state
     UpdateWindow(window);
+    LayOutChildren(window);
     return window;
 }
 
@@ -77,10 +81,12 @@ void PostFirstWallet(MainWindowState& state, const Settings& settings,
 }
 
 void Shutdown(MainWindowState& state, Settings& settings) {
+    AppWallet().CloseWallet(true);  // closing the window did it already, unless it failed
     FreeStringModule(state);
     SystemRegistry registry;
     SaveSettings(settings, registry);
     state.mainWindow = nullptr;
+    state.tree = nullptr;
 }
 
 }  // namespace

@@ -1,13 +1,26 @@
 // The process-wide state of the shell: module and window handles, the wallet file the next
-// open acts on, and the user's settings; plus the main window's private messages and timers.
+// open acts on, the open wallet and the user's settings; plus the main window's private messages
+// and timers.
 #pragma once
 
 #include <windows.h>
 
+#include <memory>
+
 #include "base/time.h"
 #include "shell/settings.h"
 
+namespace ql {
+class Wallet;
+}
+
 namespace ql::win32 {
+
+// Owns the shown wallet without making every user of this header include the store.
+struct WalletDeleter {
+    void operator()(Wallet* wallet) const;
+};
+using WalletOwner = std::unique_ptr<Wallet, WalletDeleter>;
 
 // Private messages of the main window; all are posted.
 inline constexpr UINT WM_FIND_NOW = 3025;
@@ -47,10 +60,12 @@ struct MainWindowState {
     wchar_t pendingPath[kMaxPath] = {};
     wchar_t formFileArg[kMaxPath] = {};
     SystemTime lastActivity;
-    bool walletOpen = false;  // a wallet is shown in the tree
+    WalletOwner wallet;  // open while it is shown; made by AppWallet()
 };
 
 MainWindowState& AppState();
+// The wallet object of the state, made on first use.
+Wallet& AppWallet();
 // Where dialogs and menus come from: the program (before start-up, the running module).
 HINSTANCE ResourceInstance();
 Settings& AppSettings();

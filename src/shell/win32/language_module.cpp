@@ -53,6 +53,7 @@ void TranslateItem(HMENU menu, int position, HWND toolbar) {
 bool ChooseStringModule(MainWindowState& state, Settings& settings) {
     if (HoldsNumberedStrings(state.instance)) {
         state.stringModule = state.instance;
+        UseStringModuleForCore(true);
         return true;
     }
     if (NeedsLanguageChoice(settings)) {
@@ -63,6 +64,7 @@ bool ChooseStringModule(MainWindowState& state, Settings& settings) {
             LoadLibraryExW(Wide(LanguageModuleName(language)), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         if (module) {
             state.resourceModule = state.stringModule = module;
+            UseStringModuleForCore(true);
             return true;
         }
     }
@@ -70,6 +72,7 @@ bool ChooseStringModule(MainWindowState& state, Settings& settings) {
 }
 
 void FreeStringModule(MainWindowState& state) {
+    UseStringModuleForCore(false);
     if (state.resourceModule) FreeLibrary(state.resourceModule);
     if (state.stringModule == state.resourceModule) state.stringModule = nullptr;
     state.resourceModule = nullptr;

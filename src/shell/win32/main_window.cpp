@@ -1,11 +1,13 @@
 #include "shell/win32/main_window.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "resource.h"
 #include "shell/startup.h"
 #include "shell/win32/app_state.h"
 #include "shell/win32/open_command.h"
+#include "shell/win32/wallet_flow.h"
 
 namespace ql::win32 {
 namespace {
@@ -14,6 +16,7 @@ static_assert(sizeof(WINDOWPLACEMENT) == kPlacementSize);
 
 constexpr COLORREF kControlTextColour = 0x00FF0000;  // blue
 constexpr UINT kQuestionBeepGapMs = 100;
+constexpr int kBarGap = 2;  // the bar's height plus a painted strip of one pixel
 
 void OnCommand(HWND window, int command) {
     switch (command) {
@@ -22,6 +25,9 @@ void OnCommand(HWND window, int command) {
             break;
         case IDM_OPEN:
             RunOpenCommand(window);
+            break;
+        case IDM_NEW_WALLET:
+            RunNewWalletCommand(window);
             break;
         default:
             break;
@@ -45,8 +51,19 @@ void StorePlacement(HWND window) { AppSettings().windowPlacement = GetPlacementR
 
 void OnClose(HWND window) {
     StorePlacement(window);
+    CloseShownWallet(true);
     KillTimer(window, TIMER_AUTO_CLOSE);
     DestroyWindow(window);
+}
+
+void FocusTree() {
+    if (AppState().tree) SetFocus(AppState().tree);
+}
+
+void OnSize(HWND window) {
+    LayOutChildren(window);
+    const HWND focus = GetFocus();
+    if (focus != AppState().tree && focus != AppState().findBox) FocusTree();
 }
 
 void OnDestroy(HWND window) {
@@ -62,13 +79,6 @@ void OnDelayedPromptOpen(HWND window) {
     MessageBeep(MB_ICONQUESTION);
 }
 
-void OnWalletFileAction(HWND window, WPARAM action) {
-    if (action == WALLET_ACTION_CLOSE || action == WALLET_ACTION_EXIT) {
-        SendMessageW(window, WM_CLOSE, 0, 0);
-    }
-    // Creating and opening the wallet at pendingPath belong to the wallet flow.
-}
-
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE:
@@ -76,6 +86,13 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return 0;
         case WM_COMMAND:
             OnCommand(window, LOWORD(wParam));
+            return 0;
+        case WM_SIZE:
+            OnSize(window);
+            return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE || !AppState().tree) break;
+            FocusTree();
             return 0;
         case WM_TIMER:
             OnTimer(window, wParam);
@@ -105,9 +122,16 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_WALLET_FILE_ACTION:
             OnWalletFileAction(window, wParam);
             return 0;
+        case WM_OPEN_WALLET:
+            OpenPendingWallet(window);
+            return 0;
+        case WM_WALLET_SHOWN:
+            OnWalletShown(window, wParam);
+            return 0;
         default:
-            return DefWindowProcW(window, message, wParam, lParam);
+            break;
     }
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 }  // namespace
@@ -143,6 +167,23 @@ bool ApplyWindowPlacement(HWND window, const Placement& placement) {
         record.showCmd = SW_SHOWNORMAL;
     }
     return SetWindowPlacement(window, &record) != FALSE;
+}
+
+void LayOutChildren(HWND window) {
+    const MainWindowState& state = AppState();
+    RECT client{};
+    GetClientRect(window, &client);
+    int barHeight = 0;
+    if (state.bar) {
+        RECT bar{};
+        GetWindowRect(state.bar, &bar);
+        barHeight = bar.bottom - bar.top;
+        MoveWindow(state.bar, 0, 0, client.right, barHeight, TRUE);
+    }
+    if (state.tree) {
+        const int top = barHeight + kBarGap;
+        MoveWindow(state.tree, 0, top, client.right + 1, std::max(0L, client.bottom - top), TRUE);
+    }
 }
 
 Placement GetPlacementRecord(HWND window) {

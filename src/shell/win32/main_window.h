@@ -17,6 +17,9 @@ bool RegisterMainWindowClass(HINSTANCE instance);
 // Creates the main window at its start-up place and size; null on failure.
 HWND CreateMainWindow(HINSTANCE instance);
 
+// Lays the bar out at the top and the tree in the rest of the client area.
+void LayOutChildren(HWND window);
+
 // Puts the window where a stored placement record says; false when the record is not usable.
 // A minimised window comes back in its normal state.
 bool ApplyWindowPlacement(HWND window, const Placement& placement);

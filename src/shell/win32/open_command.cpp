@@ -3,16 +3,26 @@
 #include <string>
 
 #include "base/text.h"
+#include "legacy/legacy_path.h"
+#include "legacy/win32/legacy_conversion.h"
 #include "shell/win32/app_state.h"
-#include "shell/win32/main_window.h"
 #include "shell/win32/open_wallet_dialog.h"
+#include "shell/win32/wallet_flow.h"
+#include "store/wallet.h"
 
 namespace ql::win32 {
 namespace {
 
-constexpr UINT kEditMenuPosition = 1;
-constexpr UINT kOptionsMenuPosition = 2;
 constexpr int kCancelClickY = 100;  // a click at the left edge ends any drag or tracking
+
+// A legacy wallet is replaced by its converted copy; false when there is none.
+bool ConvertedWhenLegacy(HWND mainWindow, std::u16string& path) {
+    if (!IsLegacyWalletPath(path)) return true;
+    std::u16string converted;
+    if (!ConvertLegacyWalletWithUser(mainWindow, path, converted)) return false;
+    path = std::move(converted);
+    return true;
+}
 
 }  // namespace
 
@@ -32,20 +42,12 @@ void OnPromptOpen(HWND mainWindow) {
 void RunOpenCommand(HWND mainWindow) {
     MainWindowState& state = AppState();
     std::u16string path;
-    if (AskWalletToOpen(mainWindow, path)) {
+    if (AskWalletToOpen(mainWindow, path) && ConvertedWhenLegacy(mainWindow, path)) {
+        CloseShownWallet(true);
         CopyBounded(reinterpret_cast<char16_t*>(state.pendingPath), kMaxPath, path);
         PostMessageW(mainWindow, WM_WALLET_FILE_ACTION, WALLET_ACTION_OPEN, 0);
     }
-    if (!state.walletOpen) ShowWithoutWallet(mainWindow);
-}
-
-void ShowWithoutWallet(HWND mainWindow) {
-    HMENU menu = GetMenu(mainWindow);
-    EnableMenuItem(menu, kEditMenuPosition, MF_BYPOSITION | MF_GRAYED);
-    EnableMenuItem(menu, kOptionsMenuPosition, MF_BYPOSITION | MF_GRAYED);
-    DrawMenuBar(mainWindow);
-    if (AppState().bar) EnableWindow(AppState().bar, FALSE);
-    SetWindowTextW(mainWindow, kNoWalletCaption);
+    if (!AppWallet().IsOpen()) ShowWithoutWallet(mainWindow);
 }
 
 }  // namespace ql::win32

@@ -9,6 +9,10 @@ namespace ql::win32 {
 // nine loads (a ring of ten buffers of 1024 units).
 const wchar_t* LoadUiString(int id);
 
+// Points the core's numbered strings at the string module (strings it lacks stay English), or
+// with false back at English. Off before the module is freed.
+void UseStringModuleForCore(bool on);
+
 // A message box whose text and caption are numbered strings.
 int UiMessageBox(HWND owner, int textId, int captionId, UINT style);
 
