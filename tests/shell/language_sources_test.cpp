@@ -48,7 +48,8 @@ TEST(LanguageSources, PlaceholdersKeepTheirWholeConversion) {
 
 TEST(LanguageSources, GermanTextsMatchTheEnglishOnes) {
     const std::string root = QL_SOURCE_DIR "/resources/lang/";
-    for (const char* file : {"shell.txt", "fields.txt", "forms.txt", "legacy.txt"}) {
+    for (const char* file :
+         {"shell.txt", "fields.txt", "forms.txt", "legacy.txt", "exchange.txt"}) {
         SCOPED_TRACE(file);
         const auto english = ReadSource(root + "0409/" + file);
         const auto german = ReadSource(root + "0407/" + file);
