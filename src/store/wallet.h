@@ -294,6 +294,9 @@ class Wallet {
     bool WriteCardRecord(CardRecord& card, RecordSlot& slot);
     int IndexWrittenItem(ItemHeader& item);
     int IndexWrittenCard(CardRecord& card);
+    // Writes a new record at the end as one journaled change, then indexes it; its index or -1.
+    int AppendJournaled(const std::function<bool(RecordSlot&)>& write,
+                        const std::function<int()>& index);
     bool RemoveRange(int64_t start, int64_t length);
     // Copies `length` bytes (all up to the end of the file when negative) from `from` down to
     // `to`, which moves past them.

@@ -1,6 +1,7 @@
 // Item records in the wallet file: appending, replacing, rewriting in place, tombstoning and
 // cutting out, each going straight to the record through the record table.
 #include <algorithm>
+#include <functional>
 #include <new>
 
 #include "store/card_codec.h"
@@ -118,38 +119,33 @@ int Wallet::IndexWrittenCard(CardRecord& card) {
     return InsertIntoIndex(card.Header());
 }
 
-int Wallet::AppendItem(ItemHeader& item) {
-    if (item.Kind() != ITEM_FOLDER && item.Kind() != ITEM_FORMS_FOLDER) return -1;
+int Wallet::AppendJournaled(const std::function<bool(RecordSlot&)>& write,
+                            const std::function<int()>& index) {
     if (!CanAppend() || !EnsureRecords()) return -1;
     try {
         JournalChange change(ActiveJournal());
         RecordSlot slot;
-        if (!change.Started() || !WriteItemRecord(item, slot) || !change.Commit()) {
+        if (!change.Started() || !write(slot) || !change.Commit()) {
             ForgetRecords();
             return -1;
         }
-        return IndexWrittenItem(item);
+        return index();
     } catch (const std::bad_alloc&) {
         ForgetRecords();  // the record may be in the file but not in the table
         return -1;
     }
 }
 
+int Wallet::AppendItem(ItemHeader& item) {
+    if (item.Kind() != ITEM_FOLDER && item.Kind() != ITEM_FORMS_FOLDER) return -1;
+    return AppendJournaled([&](RecordSlot& slot) { return WriteItemRecord(item, slot); },
+                           [&] { return IndexWrittenItem(item); });
+}
+
 int Wallet::AppendCard(CardRecord& card) {
     if (card.Header().Kind() != ITEM_CARD) return -1;
-    if (!CanAppend() || !EnsureRecords()) return -1;
-    try {
-        JournalChange change(ActiveJournal());
-        RecordSlot slot;
-        if (!change.Started() || !WriteCardRecord(card, slot) || !change.Commit()) {
-            ForgetRecords();
-            return -1;
-        }
-        return IndexWrittenCard(card);
-    } catch (const std::bad_alloc&) {
-        ForgetRecords();  // the record may be in the file but not in the table
-        return -1;
-    }
+    return AppendJournaled([&](RecordSlot& slot) { return WriteCardRecord(card, slot); },
+                           [&] { return IndexWrittenCard(card); });
 }
 
 int Wallet::ReplaceCard(CardRecord& card) {
