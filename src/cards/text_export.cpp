@@ -9,7 +9,7 @@
 #include "base/ui_string.h"
 #include "cards/exchange_strings.h"
 #include "cards/field_display.h"
-#include "shell/wallet_tree.h"
+#include "store/wallet_tree.h"
 #include "store/card_record.h"
 #include "store/wallet.h"
 

@@ -6,7 +6,7 @@
 #include "cards/field_display.h"
 #include "command.h"
 #include "json_writer.h"
-#include "shell/wallet_tree.h"
+#include "store/wallet_tree.h"
 #include "wallet_access.h"
 
 namespace qlwallet {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "resource.h"
-#include "shell/wallet_tree.h"
+#include "store/wallet_tree.h"
 #include "store/wallet.h"
 
 namespace ql::win32 {

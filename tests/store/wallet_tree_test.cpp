@@ -1,4 +1,4 @@
-#include "shell/wallet_tree.h"
+#include "store/wallet_tree.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "shell/wallet_tree.h"
+#include "store/wallet_tree.h"
 
 #include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 
-#include "shell/tree_order.h"
+#include "store/tree_order.h"
 #include "store/wallet.h"
 
 namespace ql {

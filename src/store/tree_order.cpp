@@ -1,4 +1,4 @@
-#include "shell/tree_order.h"
+#include "store/tree_order.h"
 
 namespace ql {
 namespace {
