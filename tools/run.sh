@@ -4,7 +4,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/setup.sh"
-"$root/tools/build.sh" windows >/tmp/ql-build-windows.log 2>&1 || { cat /tmp/ql-build-windows.log; exit 1; }
+QL_TARGET=app "$root/tools/build.sh" windows >/tmp/ql-build-windows.log 2>&1 || { cat /tmp/ql-build-windows.log; exit 1; }
 if [ -z "${DISPLAY:-}" ]; then
     exec "$root/tools/screenshot.sh" "$root/build/screenshots/main-window.png" "$@"
 fi

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ python3 libgtest-dev libgmock-dev
           g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 fonts-wine
-          xvfb xauth imagemagick clang libclang-rt-14-dev)
+          xvfb xauth imagemagick clang libclang-rt-14-dev nsis zip unzip)
 
 missing=()
 for p in "${packages[@]}"; do
