@@ -14,8 +14,12 @@ namespace ql {
 
 int Random::Next() {
     // Linear congruential generator with the classic C library constants.
-    state_ = state_ * 214013u + 2531011u;
-    return static_cast<int>((state_ >> 16) & 0x7FFF);
+    uint32_t state = state_.load();
+    uint32_t next = 0;
+    do {
+        next = state * 214013u + 2531011u;
+    } while (!state_.compare_exchange_weak(state, next));
+    return static_cast<int>((next >> 16) & 0x7FFF);
 }
 
 Random& SharedRandom() {

@@ -47,7 +47,7 @@ void ItemHeader::SetKindTag(ItemKind kind) {
 
 void ItemHeader::Init(ItemKind kind, const ItemId& parent) {
     SetKindTag(kind);
-    NewItemId(*clock_).CopyTo(At(kId));
+    NewItemId(*clock_, idTaken_ ? *idTaken_ : ItemIdTaken{}).CopyTo(At(kId));
     parent.CopyTo(At(kParentId));
     PutU32(At(kChangeBits), 0);
     const SystemTime now = clock_->Now();

@@ -55,6 +55,9 @@ class ItemHeader {
     bool Rekey(std::shared_ptr<const CipherKey> key);
     const std::shared_ptr<const CipherKey>& Key() const { return key_; }
     const Clock& ClockRef() const { return *clock_; }
+    // Who answers whether a new identifier already names an item: the wallet the header
+    // belongs to. Without it only the process's previous identifier is avoided.
+    void BindIds(std::shared_ptr<const ItemIdTaken> taken) { idTaken_ = std::move(taken); }
 
     // A new card in `parent`: fresh id and times, change bit 1.
     void InitCard(const ItemId& parent);
@@ -135,6 +138,7 @@ class ItemHeader {
     std::vector<uint8_t> icon_;  // padded, as stored after the record
     std::shared_ptr<const CipherKey> key_;
     const Clock* clock_;
+    std::shared_ptr<const ItemIdTaken> idTaken_;
     bool loaded_ = false;
     bool dirty_ = false;
 };

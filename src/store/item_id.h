@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 
 #include "base/time.h"
 
@@ -39,8 +40,13 @@ struct ItemIdHash {
     }
 };
 
-// A new identifier: two pseudo-random numbers and the local time of creation. Never equal to
-// the previous identifier this process made (safe to call from several threads).
-ItemId NewItemId(const Clock& clock = LocalClock());
+// Answers whether an identifier already names an item (of the wallet that makes a new one).
+using ItemIdTaken = std::function<bool(const ItemId&)>;
+
+// A new identifier: two pseudo-random numbers and the local time of creation. Only 30 bits
+// are random, so items made by the thousand in one second would share identifiers: a new one
+// is made again while it equals the previous identifier this process made or `taken` answers
+// true for it. Safe to call from several threads.
+ItemId NewItemId(const Clock& clock = LocalClock(), const ItemIdTaken& taken = {});
 
 }  // namespace ql

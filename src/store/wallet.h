@@ -283,6 +283,8 @@ class Wallet {
     bool CanAppend() const { return CanWrite() && !itemsDamaged_; }
     void AttachSections();
     void Bind(ItemHeader& header) const;
+    // Whether an item of this wallet, live or tombstone, has the id.
+    bool IsIdTaken(const ItemId& id);
     int InsertIntoIndex(const ItemHeader& header);
     void AppendToIndex(const ItemHeader& header);
     void NoteCustomIcon(const ItemHeader& header) const;
@@ -332,6 +334,9 @@ class Wallet {
     std::vector<int> searchResults_;
     std::u16string searchText_;
     std::function<void(const ItemHeader&)> iconListener_;
+    // Handed to every header of this wallet, so that new identifiers avoid the wallet's own;
+    // emptied when the wallet goes, for headers that outlive it.
+    std::shared_ptr<ItemIdTaken> idTaken_;
 
     // Record bytes read ahead of the position asked for, so that loading cards one after the
     // other reads the file in large pieces. Forgotten on every write to the item records.

@@ -6,7 +6,16 @@
 
 namespace ql {
 
-void Wallet::Bind(ItemHeader& header) const { header.Bind(info_.DataKey(), *clock_); }
+void Wallet::Bind(ItemHeader& header) const {
+    header.Bind(info_.DataKey(), *clock_);
+    header.BindIds(idTaken_);
+}
+
+bool Wallet::IsIdTaken(const ItemId& id) {
+    if (indexById_.contains(id)) return true;
+    // The record table also knows the tombstones that an ordinary open leaves out of the index.
+    return EnsureRecords() && records_.Find(id, RecordMatch::Any) != nullptr;
+}
 
 void Wallet::AppendToIndex(const ItemHeader& header) {
     const int i = ItemCount();

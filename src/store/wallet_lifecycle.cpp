@@ -26,9 +26,16 @@ constexpr uint32_t kSampleFolderIcon = 72;
 
 }  // namespace
 
-Wallet::Wallet(const Clock& clock) : clock_(&clock) { index_.reserve(4096); }
+Wallet::Wallet(const Clock& clock)
+    : clock_(&clock),
+      idTaken_(std::make_shared<ItemIdTaken>([this](const ItemId& id) { return IsIdTaken(id); })) {
+    index_.reserve(4096);
+}
 
-Wallet::~Wallet() { ReleaseWallet(); }
+Wallet::~Wallet() {
+    *idTaken_ = nullptr;
+    ReleaseWallet();
+}
 
 void Wallet::AttachSections() {
     header_.file.Attach(&file_);

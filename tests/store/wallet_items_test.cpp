@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "base/random.h"
 #include "store/wallet_layout.h"
 #include "wallet_builder.h"
 
@@ -43,6 +46,44 @@ TEST_F(WalletItemsTest, LookupsByIndexIdParentAndNodeKind) {
                  {99, 0},
                  {-1, 0}};
     for (const auto& k : kinds) EXPECT_EQ(wallet_.NodeKindOf(k.value), k.kind) << k.value;
+}
+
+// The clock stands still and the random numbers run through the same stretch again, as if far
+// more items were made in one second than the 30 random bits can tell apart: every identifier
+// the second run draws already names an item, live or tombstone.
+TEST_F(WalletItemsTest, NewIdentifiersNeverNameAnItemOfTheWalletLiveOrTombstone) {
+    constexpr uint32_t kSeed = 4242;
+    constexpr int kItems = 300;
+    std::set<ItemId> ids;
+    const auto addMany = [&] {
+        SharedRandom().Seed(kSeed);
+        ASSERT_TRUE(wallet_.BeginBatch());
+        for (int n = 0; n < kItems; ++n) {
+            const int i = n % 2 ? AddFolder(u"f") : AddCard(u"c", -1);
+            ASSERT_GE(i, 0);
+            EXPECT_TRUE(ids.insert(IdAt(i)).second) << n;
+        }
+        ASSERT_TRUE(wallet_.EndBatch());
+    };
+    addMany();
+    // Tombstones leave the index at the next open but keep their ids.
+    ASSERT_TRUE(wallet_.BeginBatch());
+    for (int i = 1; i <= kItems; i += 3) ASSERT_TRUE(wallet_.DeleteItem(i));
+    ASSERT_TRUE(wallet_.EndBatch());
+    Reopen();
+    ASSERT_EQ(wallet_.ItemCount(), 1 + kItems - kItems / 3);
+    addMany();
+    EXPECT_EQ(ids.size(), 2u * kItems);
+    // A copy and a new card from the same numbers again.
+    SharedRandom().Seed(kSeed);
+    const auto firstOf = [&](ItemKind kind) {
+        for (int i = 0; i < wallet_.ItemCount(); ++i)
+            if (wallet_.ItemAt(i)->Kind() == kind) return i;
+        return -1;
+    };
+    const int copy = wallet_.CopyCardToFolder(firstOf(ITEM_CARD), firstOf(ITEM_FOLDER));
+    ASSERT_GE(copy, 0);
+    EXPECT_TRUE(ids.insert(IdAt(copy)).second);
 }
 
 TEST_F(WalletItemsTest, RenameAndMoveRewriteTheHeaderInPlace) {
