@@ -187,10 +187,12 @@ TEST_F(WalletTreeTest, SharedImageListsHoldEveryIcon) {
 }
 
 TEST_F(WalletTreeTest, TextColoursComeFromTheWalletAndSettings) {
-    const COLORREF cardColour = RGB(255, 0, 0), folderColour = RGB(0, 0, 255);
+    const COLORREF cardColour = RGB(255, 0, 0), folderColour = RGB(128, 0, 128);
     Wallet& w = AppWallet();
-    ASSERT_TRUE(w.SettingsRecord().SetWord(SETTING_CARD_TREE_COLOUR, cardColour, w.ClockRef().Now()));
-    ASSERT_TRUE(w.SettingsRecord().SetWord(SETTING_FOLDER_TREE_COLOUR, folderColour, w.ClockRef().Now()));
+    (void)w.SettingsRecord().SetWord(SETTING_CARD_TREE_COLOUR, cardColour, w.ClockRef().Now());
+    (void)w.SettingsRecord().SetWord(SETTING_FOLDER_TREE_COLOUR, folderColour, w.ClockRef().Now());
+    ASSERT_EQ(w.CardTreeColour(), cardColour);
+    ASSERT_EQ(w.FolderTreeColour(), folderColour);
     TreeView_Expand(tree_, NodeOf(bank_), TVE_EXPAND);
     TreeView_SelectItem(tree_, nullptr);
     ShowWindow(window_, SW_SHOW);
