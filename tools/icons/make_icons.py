@@ -24,7 +24,7 @@ OUT = os.path.join(ROOT, "resources", "icons", "tree")
 # Icons of the built-in item icon numbers that the built-in forms and folders use: what the
 # form is about. Tango names are "category/name"; other names are our drawings.
 ITEM_ICONS = {
-    0: "mimetypes/x-office-document",
+    0: "places/folder",                  # items made without an icon of their own
     1: "plane",                          # travel: flight, hotel, car rental, itinerary
     2: "money",                          # loans, investments, safe deposit, utilities
     5: "apps/internet-web-browser",      # internet service
