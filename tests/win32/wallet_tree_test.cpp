@@ -13,6 +13,7 @@
 #include "resource.h"
 #include "shell/win32/app_state.h"
 #include "shell/win32/card_opener.h"
+#include "shell/win32/fonts.h"
 #include "shell/win32/image_lists.h"
 #include "shell/win32/main_window.h"
 #include "shell/win32/tree_events.h"
@@ -361,6 +362,33 @@ TEST_F(WalletTreeTest, ClosedCardIsWrittenAndEveryNodeOfItRefreshed) {
     EXPECT_TRUE(NodesOfItem(tree_, AppWallet(), id).empty());
     EXPECT_TRUE(AppWallet().ItemAt(visa_)->IsDeleted());
     EXPECT_EQ(RootNode(tree_, 0x10000000u), nullptr);  // no favourites left
+}
+
+}  // namespace
+}  // namespace ql::win32
+
+namespace ql::win32 {
+namespace {
+
+TEST(FontTable, SlotsAreMadeOnceWithRoundedHeights) {
+    HDC screen = GetDC(nullptr);
+    const int ppi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    const HFONT nine = FontForSize(9, false);
+    ASSERT_NE(nine, nullptr);
+    EXPECT_EQ(FontForSize(9, false), nine);  // kept, not made again
+    LOGFONTW font{};
+    ASSERT_TRUE(GetObjectW(nine, sizeof(font), &font));
+    EXPECT_EQ(font.lfHeight, ppi == 96 ? -12 : font.lfHeight);
+    EXPECT_EQ(std::wstring(font.lfFaceName), L"Tahoma");
+    ASSERT_TRUE(GetObjectW(TableFont(24), sizeof(font), &font));
+    EXPECT_EQ(font.lfWeight, 700);
+    EXPECT_TRUE(font.lfUnderline);
+    if (ppi == 96) {
+        EXPECT_EQ(font.lfHeight, -11);
+    }
+    EXPECT_EQ(TableFont(28), nullptr);
+    ClearFontTable();
 }
 
 }  // namespace

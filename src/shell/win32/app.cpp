@@ -10,6 +10,7 @@
 #include "resource.h"
 #include "shell/startup.h"
 #include "shell/win32/app_state.h"
+#include "shell/win32/fonts.h"
 #include "shell/win32/image_lists.h"
 #include "shell/win32/language_module.h"
 #include "shell/win32/main_bar.h"
@@ -92,6 +93,7 @@ void Shutdown(MainWindowState& state, Settings& settings) {
     state.tree = nullptr;
     DestroyMainBarResources();
     DestroySharedImageLists();
+    ClearFontTable();
 }
 
 }  // namespace
