@@ -50,6 +50,7 @@ struct Shown {
     std::vector<std::wstring> tree;
     std::wstring selected;
     bool treeHasFocus = false;
+    bool findBoxHasFocus = false;
     bool editMenuEnabled = false;
 };
 
@@ -69,6 +70,7 @@ Shown LookAtMainWindow() {
         shown.selected = text;
     }
     shown.treeHasFocus = GetFocus() == state.tree;
+    shown.findBoxHasFocus = state.findBox && GetFocus() == state.findBox;
     shown.editMenuEnabled =
         (GetMenuState(GetMenu(state.mainWindow), 1, MF_BYPOSITION) & MF_GRAYED) == 0;
     return shown;
@@ -174,7 +176,8 @@ TEST_F(WalletFlowTest, AWalletOnTheCommandLineOpensWithItsPasswordAndFillsTheTre
     EXPECT_EQ(shown_.tree, (std::vector<std::wstring>{L"Archive", L"Banks", L"Banks/Online",
                                                       L"Banks/Visa", L"My Forms"}));
     EXPECT_EQ(shown_.selected, L"Archive");
-    EXPECT_TRUE(shown_.treeHasFocus);
+    // The tree was focused and its first node selected, then the focus moved to the find box.
+    EXPECT_TRUE(AppState().findBox ? shown_.findBoxHasFocus : shown_.treeHasFocus);
     EXPECT_TRUE(shown_.editMenuEnabled);
 
     // What shutdown leaves: the run counted, the wallet remembered, the version and placement.
