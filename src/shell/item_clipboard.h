@@ -3,17 +3,11 @@
 // leave it pointing at another item, and a deleted or purged item simply empties it.
 #pragma once
 
+#include "shell/command_flags.h"
 #include "store/item_id.h"
 
 namespace ql {
 class Wallet;
-
-enum ClipboardMode : int {
-    CLIP_NONE = 0,
-    CLIP_CUT = 1,
-    CLIP_COPY = 2,
-    CLIP_DRAG = 3,
-};
 
 // A tree node as the planners see it: its parameter (an item index, or a list code for the two
 // synthetic roots); kNoNode for no node, and as the parent of a top-level node.
