@@ -6,7 +6,7 @@
 namespace ql {
 namespace {
 
-constexpr int kPaste = 828, kDelete = 805, kRemove = 860, kClear = 857, kRename = 861;
+constexpr int kCopy = 827, kPaste = 828, kDelete = 805, kRemove = 860, kClear = 857, kRename = 861;
 
 // Commands that need an open wallet and nothing more.
 constexpr std::array kWalletCommands = {
@@ -30,6 +30,12 @@ std::vector<MenuItemState> CommandStates(const PopupContext& context) {
     states.push_back({kRemove, deleteEnabled});
     states.push_back({kClear, deleteEnabled});
     states.push_back({kRename, context.walletOpen && context.hasNode});
+    // A folder can be copied with everything below it (the store copies the subtree in one
+    // batch), so Copy is offered for folders too.
+    if (context.walletOpen && context.kind == NODE_FOLDER) {
+        for (MenuItemState& state : states)
+            if (state.command == kCopy) state.enabled = true;
+    }
     for (int command : kWalletCommands) states.push_back({command, context.walletOpen});
     if (!context.walletOpen) {
         // Without a wallet only New Card and New Folder are listed; every item command is off.

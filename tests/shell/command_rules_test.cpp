@@ -34,7 +34,7 @@ TEST(CommandRulesTest, CommandsRunExactlyWhenTheirItemsAreEnabled) {
         {"nothing selected", NODE_NONE, NODE_NONE, card, "0100000010000"},
         {"favourites root, card held", fav, NODE_NONE, card, "0100011110111"},
         {"search root", search, NODE_NONE, card, "0100001110111"},
-        {"folder, folder held", folder, NODE_NONE, folder, "1101011110111"},
+        {"folder, folder held", folder, NODE_NONE, folder, "1101111110111"},
         {"forms folder, folder held", forms, NODE_NONE, folder, "1000000110100"},
         {"card in folder, card held", card, folder, card, "1111111111111"},
         {"card in forms folder", card, forms, folder, "1100101110111"},

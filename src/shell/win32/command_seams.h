@@ -1,0 +1,44 @@
+// Where commands hand over to windows that other parts of the shell own: the card window, the
+// find box, export and import, display and security, synchronisation and the recent files.
+// Each owner sets its hook once at start-up; until then a command without its window answers
+// with a soft beep, so no menu item is dead. Tests set the shell opener to see what would open.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace ql {
+class CardRecord;
+}
+
+namespace ql::win32 {
+
+// Opens a new, unsaved card in the card window in edit mode; the card window posts
+// WM_CARD_CLOSED when it is done. Without a hook New Card saves the card at once.
+using NewCardHook = std::function<void(HWND mainWindow, std::unique_ptr<CardRecord> card)>;
+void SetNewCardHook(NewCardHook hook);
+const NewCardHook& NewCardWindow();
+
+// Opens the card at the wallet index in the card window (Properties of a card).
+using OpenCardHook = std::function<void(HWND mainWindow, int index)>;
+void SetOpenCardHook(OpenCardHook hook);
+const OpenCardHook& OpenCardWindow();
+
+// A command whose window belongs to another part: Display (829), Security (830), Export (833),
+// the forms import (859, and Import 834 on the forms folder), the table import (3125 after the
+// question), Go (824, 1003), Synchronize Now (32778), Synchronization Settings (32783) and the
+// recent files (40700-40703).
+using CommandHook = std::function<void(HWND mainWindow, int command)>;
+void SetCommandHook(int command, CommandHook hook);
+// Runs the command's hook; a soft beep when it has none.
+void RunCommandHook(HWND mainWindow, int command);
+
+// Opens a file or web address with the shell's "open" verb.
+using ShellOpenHook = std::function<void(HWND owner, const std::wstring& target)>;
+void SetShellOpenHook(ShellOpenHook hook);  // none: ShellExecuteW
+void ShellOpen(HWND owner, const std::wstring& target);
+
+}  // namespace ql::win32
