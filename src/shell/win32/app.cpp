@@ -10,7 +10,9 @@
 #include "resource.h"
 #include "shell/startup.h"
 #include "shell/win32/app_state.h"
+#include "shell/win32/image_lists.h"
 #include "shell/win32/language_module.h"
+#include "shell/win32/main_bar.h"
 #include "shell/win32/main_window.h"
 #include "shell/win32/program_paths.h"
 #include "shell/win32/ui_strings.h"
@@ -39,6 +41,7 @@ HWND CreateAndShowMainWindow(MainWindowState& state, const Settings& settings) {
     TranslateMenu(GetMenu(window), state.bar, settings.langPref);
     DrawMenuBar(window);
     const bool placed = ApplyWindowPlacement(window, settings.windowPlacement);
+    CreateMainBar(window, state.instance);
     state.tree = CreateWalletTree(window, state.instance, settings.treeLines != 0);
     ShowWindow(window, placed ? SW_SHOW : SW_SHOWNORMAL);  // keeps a restored maximised state
     UpdateWindow(window);
@@ -87,6 +90,8 @@ void Shutdown(MainWindowState& state, Settings& settings) {
     SaveSettings(settings, registry);
     state.mainWindow = nullptr;
     state.tree = nullptr;
+    DestroyMainBarResources();
+    DestroySharedImageLists();
 }
 
 }  // namespace

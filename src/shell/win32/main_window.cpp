@@ -8,6 +8,7 @@
 #include "shell/win32/app_state.h"
 #include "shell/win32/main_commands.h"
 #include "shell/win32/open_command.h"
+#include "shell/win32/tree_messages.h"
 #include "shell/win32/wallet_flow.h"
 
 namespace ql::win32 {
@@ -65,6 +66,9 @@ void OnDelayedPromptOpen(HWND window) {
 }
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (LRESULT result = 0; HandleTreeMessage(window, message, wParam, lParam, result)) {
+        return result;
+    }
     switch (message) {
         case WM_CREATE:
         case WM_SETTINGCHANGE:
