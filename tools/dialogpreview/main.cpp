@@ -1,6 +1,6 @@
 // Shows one dialog of the application on its own, in a chosen language, for screenshots and
 // for looking at a dialog without going through the program (tools/dialogshots.sh).
-//   qldialogpreview pinpad|newpassword|changepassword|language [LANGUAGE-ID-HEX]
+//   qldialogpreview pinpad|newpassword|changepassword|language|cardtype|folder [LANGUAGE-ID-HEX]
 // QL_AUTOCLOSE_MS ends it after that many milliseconds.
 #include <windows.h>
 // The common controls header needs windows.h first.
@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "cards/win32/card_type_dialog.h"
+#include "cards/win32/folder_properties_dialog.h"
 #include "cards/win32/new_password_dialog.h"
 #include "cards/win32/pin_pad_dialog.h"
 #include "shell/language.h"
@@ -18,6 +20,8 @@
 #include "shell/win32/language_module.h"
 #include "shell/win32/program_paths.h"
 #include "shell/win32/unattended_exit.h"
+#include "store/item_header.h"
+#include "store/wallet.h"
 
 using namespace ql;
 using namespace ql::win32;
@@ -35,6 +39,24 @@ void ShowNewPassword(NewPasswordMode mode) {
     NewPasswordRequest request;
     request.mode = mode;
     (void)AskNewPassword(nullptr, request);
+}
+
+// Without an open wallet the chooser offers the built-in forms.
+void ShowCardType() {
+    Wallet wallet;
+    CardTypeRequest request;
+    request.wallet = &wallet;
+    (void)ChooseForm(nullptr, request);
+}
+
+void ShowFolderProperties() {
+    Wallet wallet;
+    ItemHeader folder;
+    FolderPropertiesRequest request;
+    request.wallet = &wallet;
+    request.folder = &folder;
+    request.offerMainLevel = true;
+    (void)FolderProperties(nullptr, request);
 }
 
 }  // namespace
@@ -60,6 +82,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         (void)RunLanguageChooser(nullptr, 0);  // no settings key: nothing is stored
     } else if (which == u"newpassword") {
         ShowNewPassword(NEW_PASSWORD_FOR_NEW_WALLET);
+    } else if (which == u"cardtype") {
+        ShowCardType();
+    } else if (which == u"folder") {
+        ShowFolderProperties();
     } else if (which == u"changepassword") {
         ShowNewPassword(NEW_PASSWORD_FOR_CHANGE);
     } else {

@@ -4,14 +4,11 @@
 
 #include <map>
 
-#include "store/card_record.h"
 
 namespace ql::win32 {
 namespace {
 
 struct Hooks {
-    NewCardHook newCard;
-    OpenCardHook openCard;
     std::map<int, CommandHook> commands;
     ShellOpenHook shellOpen;
 };
@@ -22,11 +19,6 @@ Hooks& TheHooks() {
 }
 
 }  // namespace
-
-void SetNewCardHook(NewCardHook hook) { TheHooks().newCard = std::move(hook); }
-const NewCardHook& NewCardWindow() { return TheHooks().newCard; }
-void SetOpenCardHook(OpenCardHook hook) { TheHooks().openCard = std::move(hook); }
-const OpenCardHook& OpenCardWindow() { return TheHooks().openCard; }
 
 void SetCommandHook(int command, CommandHook hook) {
     if (hook) {

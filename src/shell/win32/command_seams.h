@@ -1,5 +1,5 @@
-// Where commands hand over to windows that other parts of the shell own: the card window, the
-// find box, export and import, display and security, synchronisation and the recent files.
+// Where commands hand over to windows that other parts of the shell own (the card window has its
+// own seam in card_opener.h): the find box, export and import, display and security, synchronisation and the recent files.
 // Each owner sets its hook once at start-up; until then a command without its window answers
 // with a soft beep, so no menu item is dead. Tests set the shell opener to see what would open.
 #pragma once
@@ -7,25 +7,9 @@
 #include <windows.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 
-namespace ql {
-class CardRecord;
-}
-
 namespace ql::win32 {
-
-// Opens a new, unsaved card in the card window in edit mode; the card window posts
-// WM_CARD_CLOSED when it is done. Without a hook New Card saves the card at once.
-using NewCardHook = std::function<void(HWND mainWindow, std::unique_ptr<CardRecord> card)>;
-void SetNewCardHook(NewCardHook hook);
-const NewCardHook& NewCardWindow();
-
-// Opens the card at the wallet index in the card window (Properties of a card).
-using OpenCardHook = std::function<void(HWND mainWindow, int index)>;
-void SetOpenCardHook(OpenCardHook hook);
-const OpenCardHook& OpenCardWindow();
 
 // A command whose window belongs to another part: Display (829), Security (830), Export (833),
 // the forms import (859, and Import 834 on the forms folder), the table import (3125 after the

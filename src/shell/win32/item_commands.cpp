@@ -7,8 +7,10 @@
 #include "cards/win32/folder_properties_dialog.h"
 #include "shell/delete_plan.h"
 #include "shell/win32/app_state.h"
+#include "shell/win32/card_opener.h"
 #include "shell/win32/command_seams.h"
 #include "shell/win32/command_tree.h"
+#include "shell/win32/tree_events.h"
 #include "shell/win32/ui_strings.h"
 #include "store/card_record.h"
 #include "store/forms_store.h"
@@ -27,8 +29,6 @@ constexpr int kStringSearchResultsName = 20201;
 constexpr int kStringWriteFailed = 22008;
 constexpr int kStringFavoritesFull = 22009;
 constexpr int kStringImportTableQuestion = 22040;
-
-bool renameAllowed = false;
 
 void Beep() { MessageBeep(MB_ICONHAND); }
 
@@ -91,6 +91,16 @@ void RunFolderProperties(HWND mainWindow, const SelectedNode& selected) {
     ShowSavedItem(saved);
 }
 
+// A card's properties are the card itself, in the card window.
+void OpenCardProperties(HWND mainWindow, const SelectedNode& selected) {
+    CardOpenRequest request;
+    request.card = AppWallet().LoadCardAt(selected.param);
+    if (!request.card) return Beep();
+    request.itemIndex = selected.param;
+    request.formDesign = selected.parentKind == NODE_FORMS_FOLDER;
+    if (!OpenCardWindow(mainWindow, std::move(request))) MessageBeep(MB_ICONASTERISK);
+}
+
 bool Ask(HWND mainWindow, const std::u16string& text) {
     return MessageBoxW(mainWindow, Wide(text), LoadUiString(kStringInformationCaption),
                        MB_YESNO | MB_ICONQUESTION) == IDYES;
@@ -117,12 +127,6 @@ void EndPendingCut() {
     MarkCut(AppState().tree, kNoNode);
 }
 
-bool TakeRenamePermission() {
-    const bool allowed = renameAllowed;
-    renameAllowed = false;
-    return allowed;
-}
-
 void RunNewCard(HWND mainWindow) {
     const SelectedNode selected = GetSelectedNode(AppState().tree);
     const int folder = FolderForNewItem(selected, true);
@@ -135,7 +139,14 @@ void RunNewCard(HWND mainWindow) {
     if (!ChooseForm(mainWindow, choose)) return;
     std::unique_ptr<CardRecord> card = NewCardFromForm(wallet, folderItem->Id(), choose.form);
     if (!card) return ShowWriteFailure(mainWindow);
-    if (const NewCardHook& open = NewCardWindow()) return open(mainWindow, std::move(card));
+    // The card window saves it when it reports it saved; without a card window it is saved now.
+    CardOpenRequest request;
+    request.mode = CARD_MODE_EDIT;
+    request.formDesign = folder == wallet.FormsFolderIndex();
+    request.card = std::move(card);
+    if (OpenCardWindow(mainWindow, std::move(request))) return;
+    card = std::move(request.card);
+    if (!card) return;
     const int saved = wallet.SaveCard(*card);
     if (saved < 0) return ShowWriteFailure(mainWindow);
     ShowSavedItem(saved);
@@ -218,14 +229,7 @@ void RunDelete(HWND mainWindow) {
     if (!deleted) ShowWriteFailure(mainWindow);
 }
 
-void RunRename(HWND) {
-    const HWND tree = AppState().tree;
-    const SelectedNode selected = GetSelectedNode(tree);
-    if (!selected.node) return;
-    renameAllowed = true;
-    SetFocus(tree);
-    TreeView_EditLabel(tree, selected.node);
-}
+void RunRename(HWND) { StartRename(AppState().tree); }
 
 void RunAddToFavorites(HWND mainWindow) {
     const SelectedNode selected = GetSelectedNode(AppState().tree);
@@ -256,8 +260,7 @@ void RunProperties(HWND mainWindow) {
         case NODE_SEARCH_ROOT:
             return RunRootProperties(mainWindow, 2, kStringSearchResultsName);
         case NODE_CARD:
-            if (const OpenCardHook& open = OpenCardWindow()) return open(mainWindow, selected.param);
-            return RunCommandHook(mainWindow, 804);
+            return OpenCardProperties(mainWindow, selected);
         case NODE_FOLDER:
         case NODE_FORMS_FOLDER:
             return RunFolderProperties(mainWindow, selected);

@@ -27,7 +27,4 @@ void RunSaveToMyForms(HWND mainWindow);
 void RunProperties(HWND mainWindow);
 void RunImport(HWND mainWindow);
 
-// Whether the Rename command has allowed the next label edit (and takes the permission).
-bool TakeRenamePermission();
-
 }  // namespace ql::win32
