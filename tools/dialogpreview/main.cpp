@@ -19,6 +19,7 @@
 #include "shell/win32/language_chooser.h"
 #include "shell/win32/language_module.h"
 #include "shell/win32/program_paths.h"
+#include "shell/win32/ui_strings.h"
 #include "shell/win32/unattended_exit.h"
 #include "store/item_header.h"
 #include "store/wallet.h"
@@ -78,6 +79,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     state.resourceModule = state.stringModule =
         LoadLibraryExW(reinterpret_cast<const wchar_t*>(LanguageModuleName(language).c_str()),
                        nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    UseStringModuleForCore(state.stringModule != nullptr);  // form and field names too
     if (which == u"language") {
         (void)RunLanguageChooser(nullptr, 0);  // no settings key: nothing is stored
     } else if (which == u"newpassword") {
