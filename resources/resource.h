@@ -82,3 +82,4 @@
 #define IDC_LANGUAGE_VERSION 1111
 
 #include "tree_ids.h"
+#include "commands_ids.h"

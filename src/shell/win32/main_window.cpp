@@ -6,6 +6,7 @@
 #include "resource.h"
 #include "shell/startup.h"
 #include "shell/win32/app_state.h"
+#include "shell/win32/main_commands.h"
 #include "shell/win32/open_command.h"
 #include "shell/win32/tree_messages.h"
 #include "shell/win32/wallet_flow.h"
@@ -18,22 +19,6 @@ static_assert(sizeof(WINDOWPLACEMENT) == kPlacementSize);
 constexpr COLORREF kControlTextColour = 0x00FF0000;  // blue
 constexpr UINT kQuestionBeepGapMs = 100;
 constexpr int kBarGap = 2;  // the bar's height plus a painted strip of one pixel
-
-void OnCommand(HWND window, int command) {
-    switch (command) {
-        case IDM_EXIT:
-            SendMessageW(window, WM_CLOSE, 0, 0);
-            break;
-        case IDM_OPEN:
-            RunOpenCommand(window);
-            break;
-        case IDM_NEW_WALLET:
-            RunNewWalletCommand(window);
-            break;
-        default:
-            break;
-    }
-}
 
 void OnTimer(HWND window, UINT_PTR timer) {
     if (timer == TIMER_REOPEN_DELAY) {
@@ -89,7 +74,10 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_SETTINGCHANGE:
             return 0;
         case WM_COMMAND:
-            OnCommand(window, LOWORD(wParam));
+            OnMainCommand(window, LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+            return 0;
+        case WM_INITMENUPOPUP:
+            OnInitMenuPopup(window, reinterpret_cast<HMENU>(wParam));
             return 0;
         case WM_SIZE:
             OnSize(window);
