@@ -80,3 +80,4 @@
 #define IDD_LANGUAGE 152
 #define IDC_LANGUAGE_LIST 1013
 #define IDC_LANGUAGE_VERSION 1111
+#include "card_window_ids.h"

@@ -6,6 +6,7 @@
 #include "resource.h"
 #include "shell/startup.h"
 #include "shell/win32/app_state.h"
+#include "shell/win32/card_closed.h"
 #include "shell/win32/open_command.h"
 #include "shell/win32/wallet_flow.h"
 
@@ -128,6 +129,12 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_WALLET_SHOWN:
             OnWalletShown(window, wParam);
             return 0;
+        case WM_CARD_CLOSED:
+            OnCardClosed(window);
+            return 0;
+        case WM_NOTIFY:
+            if (OnTreeActivation(window, *reinterpret_cast<const NMHDR*>(lParam))) return 0;
+            break;
         default:
             break;
     }
