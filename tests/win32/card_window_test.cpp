@@ -186,8 +186,8 @@ class CardWindowTest : public ::testing::Test {
         return index < 0 ? nullptr : wallet.LoadCardAt(index);
     }
 
-    DialogDriver& NewDriver() {
-        driver_ = std::make_unique<DialogDriver>();
+    DialogDriver& NewDriver(DialogDriver::Handler onDialog = nullptr) {
+        driver_ = std::make_unique<DialogDriver>(std::move(onDialog));
         return *driver_;
     }
 
@@ -377,6 +377,37 @@ TEST_F(CardWindowTest, ExitInTheMiddleOfAnEditSavesIt) {
     EXPECT_TRUE(driver.messageBoxes.empty());
     ASSERT_TRUE(StoredCard());
     EXPECT_EQ(StoredCard()->FieldAt(0)->Value(), u"https://edited.example.net");
+}
+
+TEST_F(CardWindowTest, EnterOpensTheLongTextEditorAndItsCloseBoxKeepsTheText) {
+    std::wstring longTextTitle;
+    DialogDriver& driver = NewDriver([&longTextTitle](HWND dialog) {
+        if (!GetDlgItem(dialog, IDC_LONG_TEXT_EDIT)) return;
+        longTextTitle = WindowText(dialog);
+        SetDlgItemTextW(dialog, IDC_LONG_TEXT_EDIT, L"first line\r\nsecond line");
+        PostMessageW(dialog, WM_CLOSE, 0, 0);
+    });
+    std::wstring editorText;
+    WhenOpen(ActivateCardNode);
+    WhenCardWindow([] { PostMessageW(CardWindow(), WM_COMMAND, IDM_CARD_EDIT, 0); });
+    driver.AddStepWhen([] { return EditorShown(IDC_CARD_TEXT); }, [] {
+        PostMessageW(Editor(IDC_CARD_TEXT), WM_KEYDOWN, VK_RETURN, 0);
+    });
+    driver.AddStepWhen([] { return WindowText(Editor(IDC_CARD_TEXT)) != L"https://books.example.com"; },
+                       [&] {
+                           editorText = WindowText(Editor(IDC_CARD_TEXT));
+                           PostMessageW(CardWindow(), WM_COMMAND, IDM_CARD_DONE, 0);
+                           PostMessageW(CardWindow(), WM_COMMAND, IDM_CARD_DONE, 0);
+                       });
+    driver.AddStepWhen([] { return CardWindow() == nullptr; }, [] {});
+    Exit();
+
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(driver.safetyNetUsed);
+    EXPECT_EQ(longTextTitle, L"Web Site");
+    EXPECT_EQ(editorText, L"first line\r\nsecond line");
+    ASSERT_TRUE(StoredCard());
+    EXPECT_EQ(StoredCard()->FieldAt(0)->Value(), u"first line\r\nsecond line");
 }
 
 }  // namespace
