@@ -23,6 +23,7 @@
 #include "settings_registry.h"
 #include "shell/win32/app.h"
 #include "shell/win32/app_state.h"
+#include "shell/win32/card_closed.h"
 #include "store/wallet.h"
 #include "test_support/temp_dir.h"
 
@@ -408,6 +409,39 @@ TEST_F(CardWindowTest, EnterOpensTheLongTextEditorAndItsCloseBoxKeepsTheText) {
     EXPECT_EQ(editorText, L"first line\r\nsecond line");
     ASSERT_TRUE(StoredCard());
     EXPECT_EQ(StoredCard()->FieldAt(0)->Value(), u"first line\r\nsecond line");
+}
+
+TEST_F(CardWindowTest, ANewCardOpensOnItsNameAndDoneAddsItToTheWallet) {
+    DialogDriver& driver = NewDriver();
+    bool onName = false;
+    WhenOpen([] {
+        Wallet& wallet = AppWallet();
+        const ItemId folder = wallet.ItemAt(wallet.ParentIndexOf(CardIndex(wallet)))->Id();
+        OpenNewCard(AppState().mainWindow, wallet.NewCardRecord(folder));
+    });
+    driver.AddStepWhen([] { return EditorShown(IDC_CARD_TEXT); }, [&] {
+        onName = EditCurrentRow() == 1;
+        SetWindowTextW(Editor(IDC_CARD_TEXT), L"Library");
+        PostMessageW(CardWindow(), WM_COMMAND, IDM_CARD_DONE, 0);
+        PostMessageW(CardWindow(), WM_COMMAND, IDM_CARD_DONE, 0);
+    });
+    driver.AddStepWhen([] { return CardWindow() == nullptr; }, [] {});
+    Exit();
+
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(driver.safetyNetUsed);
+    EXPECT_TRUE(onName);
+    Wallet wallet;
+    ASSERT_EQ(wallet.OpenWallet(path_, std::nullopt, true), OPEN_OK);
+    int found = 0;
+    for (int i = 0; i < wallet.ItemCount(); ++i) {
+        const ItemHeader* item = wallet.ItemAt(i);
+        if (item->Kind() == ITEM_CARD && !item->IsDeleted() && item->GetName() == u"Library") {
+            ++found;
+            EXPECT_EQ(wallet.ParentIndexOf(i), wallet.ParentIndexOf(CardIndex(wallet)));
+        }
+    }
+    EXPECT_EQ(found, 1);
 }
 
 }  // namespace
