@@ -52,6 +52,19 @@ bool ClipboardHas(const wchar_t* formatName) {
     return IsClipboardFormatAvailable(RegisterClipboardFormatW(formatName)) != FALSE;
 }
 
+// A sound of eight silent 8-bit samples, to be played when its card is viewed.
+CardSound ShortSilence() {
+    const uint8_t wave[] = {'R', 'I', 'F', 'F', 44, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+                            16, 0, 0, 0, 1, 0, 1, 0, 0x40, 0x1F, 0, 0, 0x40, 0x1F, 0, 0,
+                            1, 0, 8, 0, 'd', 'a', 't', 'a', 8, 0, 0, 0,
+                            128, 128, 128, 128, 128, 128, 128, 128};
+    CardSound sound;
+    sound.data.assign(std::begin(wave), std::end(wave));
+    sound.fileName = u"silence.wav";
+    sound.SetWord(0, 1);
+    return sound;
+}
+
 // The item index of the card named kCardName.
 int CardIndex(const Wallet& wallet) {
     for (int i = 0; i < wallet.ItemCount(); ++i) {
@@ -173,6 +186,7 @@ class CardWindowTest : public ::testing::Test {
         plan->SetName(u"Plan");
         plan->SetListFromText(u"Basic^Plus^Family");
         plan->SetValue(u"Basic");
+        card->SetSound(ShortSilence());  // played when the card is viewed
         CardField* news = card->NewField(QLF_CHECKBOX);
         news->SetName(u"Newsletter");
         news->SetValue(u"1");
@@ -320,6 +334,8 @@ TEST_F(CardWindowTest, EditingEveryKindAndDoneSavesTheCard) {
     EXPECT_EQ(FieldNamed(*card, u"Plan")->Value(), u"Plus");
     EXPECT_EQ(FieldNamed(*card, u"Newsletter")->Value(), u"0");
     EXPECT_EQ(FieldNamed(*card, u"Password")->Value(), u"Paper-Lantern-58");
+    ASSERT_TRUE(card->Sound());
+    EXPECT_EQ(card->Sound()->data, ShortSilence().data);
     EXPECT_TRUE(card->Header().ChangeBits() & ITEM_CONTENTS_CHANGED);
 }
 

@@ -1,6 +1,7 @@
 #include "cards/win32/card_window.h"
 
 #include <commctrl.h>
+#include <mmsystem.h>
 
 #include <array>
 #include <utility>
@@ -270,6 +271,19 @@ void SetCardMode(int mode, int startField) {
     SendMessageW(s.list, LUM_SETMODE, static_cast<WPARAM>(mode), startField);
 }
 
+// --- Sound ---
+
+// A card whose sound is to be played when viewed plays it from the card's own bytes; it is
+// stopped before the card leaves the window, so the bytes are never freed while playing.
+void PlayCardSound() {
+    const CardRecord* card = State().card.get();
+    if (!card || !card->Sound() || card->Sound()->Word(0) == 0 || card->Sound()->data.empty()) return;
+    PlaySoundW(reinterpret_cast<const wchar_t*>(card->Sound()->data.data()), nullptr,
+               SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
+}
+
+void StopCardSound() { PlaySoundW(nullptr, nullptr, 0); }
+
 // --- Closing ---
 
 void SavePlacement() { AppSettings().cardPlacement = GetPlacementRecord(State().window); }
@@ -278,6 +292,7 @@ void CloseWith(int result) {
     CardWindowState& s = State();
     if (!s.window) return;
     SavePlacement();
+    StopCardSound();
     Closed() = ClosedCard{result, std::move(s.card), s.walletPath};
     HWND window = s.window;
     const HWND owner = s.owner;
@@ -539,6 +554,7 @@ BOOL OnInitDialog(HWND window) {
     if (!ApplyWindowPlacement(window, AppSettings().cardPlacement)) ShowWindow(window, SW_SHOWNORMAL);
     ShowWindow(window, SW_SHOW);
     SetCardMode(s.startInEdit ? LIST_MODE_EDIT : LIST_MODE_VIEW, s.startInEdit ? -1 : s.selectedField);
+    if (!s.startInEdit) PlayCardSound();
     return FALSE;
 }
 
@@ -603,6 +619,7 @@ INT_PTR CALLBACK CardWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             if (wParam == 1) CloseWith(CARD_DELETED);
             return TRUE;
         case WM_DESTROY:
+            StopCardSound();
             State().window = nullptr;
             State().list = nullptr;
             State().editorKind = EDITOR_NONE;
