@@ -51,9 +51,9 @@ std::u16string EditRowText(const CardRecord& card, int row, std::u16string_view 
 // What an editor control holds.
 struct EditorValue {
     int kind = EDITOR_NONE;
-    std::u16string text;                 // text editors and the edit part of a list
-    std::optional<SystemTime> time;      // pickers: none when "none" is ticked
-    int choice = -1;                     // lists: the chosen entry, 0 "<none>", -1 typed text
+    std::u16string text;             // text editors and the edit part of a list
+    std::optional<SystemTime> time;  // pickers: none when "none" is ticked
+    int choice = -1;                 // lists: the chosen entry, 0 "<none>", -1 typed text
     CheckState check = CHECK_INDETERMINATE;
 };
 

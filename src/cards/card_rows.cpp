@@ -27,7 +27,8 @@ uint32_t ValueFlags(uint32_t type) {
 }
 
 bool Selectable(const std::vector<DisplayRow>& rows, int i) {
-    return i >= 0 && i < static_cast<int>(rows.size()) && rows[static_cast<size_t>(i)].kind != ROW_NAME;
+    return i >= 0 && i < static_cast<int>(rows.size()) &&
+           rows[static_cast<size_t>(i)].kind != ROW_NAME;
 }
 
 int LastRow(const std::vector<DisplayRow>& rows) { return static_cast<int>(rows.size()) - 1; }
@@ -129,7 +130,8 @@ int PreviousSelectable(const std::vector<DisplayRow>& rows, int selected) {
 
 int32_t RowTop(const std::vector<DisplayRow>& rows, int index) {
     int32_t top = 0;
-    for (int i = 0; i < index && i <= LastRow(rows); ++i) top += rows[static_cast<size_t>(i)].height;
+    for (int i = 0; i < index && i <= LastRow(rows); ++i)
+        top += rows[static_cast<size_t>(i)].height;
     return top;
 }
 

@@ -69,8 +69,8 @@ TEST(CardEditRows, NavigationWrapsForwardAndStopsBackward) {
     EXPECT_EQ(EditNextRow(card, 13), 1);  // Tab on the last value row goes to the name
     EXPECT_EQ(EditPreviousRow(card, 3), 1);
     EXPECT_EQ(EditPreviousRow(card, 1), 1);
-    const int kinds[] = {EDITOR_CARD_NAME, EDITOR_TEXT,      EDITOR_DATE,      EDITOR_TIME,
-                         EDITOR_DATE_TIME, EDITOR_LIST,      EDITOR_CHECK_BOX};
+    const int kinds[] = {EDITOR_CARD_NAME, EDITOR_TEXT, EDITOR_DATE,     EDITOR_TIME,
+                         EDITOR_DATE_TIME, EDITOR_LIST, EDITOR_CHECK_BOX};
     for (int i = 0; i < 7; ++i) EXPECT_EQ(EditorKindOfRow(card, 2 * i + 1), kinds[i]) << i;
 }
 
@@ -84,7 +84,7 @@ TEST(CardEditRows, GeometryAndHitTest) {
     EXPECT_EQ(EditHitTest(card, 30, 0, 10, 12), 3);
     EXPECT_EQ(EditHitTest(card, 10, 50, 10, 12), 5);
     EXPECT_EQ(EditHitTest(card, 1000, 0, 10, 12), 1);  // below all rows: the name
-    EXPECT_EQ(EditRowTop(20001, 10, 12), 250010);    // 32-bit sums
+    EXPECT_EQ(EditRowTop(20001, 10, 12), 250010);      // 32-bit sums
     EXPECT_EQ(EditRowText(card, 0, u"Card name"), u"Card name");
     EXPECT_EQ(EditRowText(card, 1, u""), u"Bank");
     EXPECT_EQ(EditRowText(card, 99, u""), u"<?>");
@@ -119,8 +119,8 @@ TEST(CardEditCommit, RulesPerEditorKind) {
         {"date to none", kDate, Time(EDITOR_DATE, std::nullopt), true, u""},
         {"date, other clock time", kDate,
          Time(EDITOR_DATE, SystemTime{2024, 5, 5, 17, 23, 59, 1, 9}), false, nullptr},
-        {"time, other seconds", kTime,
-         Time(EDITOR_TIME, SystemTime{2000, 1, 0, 1, 13, 45, 59, 0}), false, nullptr},
+        {"time, other seconds", kTime, Time(EDITOR_TIME, SystemTime{2000, 1, 0, 1, 13, 45, 59, 0}),
+         false, nullptr},
         {"none stays none", kDateTime, Time(EDITOR_DATE_TIME, std::nullopt), false, u""},
         {"new date and time", kDateTime, Time(EDITOR_DATE_TIME, newDate), true, nullptr},
         {"list first entry", kList, Choice(u"<none>", 0), true, u""},
@@ -171,10 +171,10 @@ TEST(CardWindowClosing, DoneCancelAndTheOwnersDecision) {
         bool sameWallet, stored;
         ClosedCardAction action;
     } cases[] = {
-        {CARD_CLOSED, true, true, CLOSED_KEEP},     {CARD_CHANGED, true, true, CLOSED_SAVE},
-        {CARD_CHANGED, true, false, CLOSED_SAVE},   {CARD_CHANGED, false, true, CLOSED_KEEP},
-        {CARD_DELETED, true, true, CLOSED_DELETE},  {CARD_DELETED, true, false, CLOSED_KEEP},
-        {CARD_DELETED, false, true, CLOSED_KEEP},   {7, true, true, CLOSED_KEEP},
+        {CARD_CLOSED, true, true, CLOSED_KEEP},    {CARD_CHANGED, true, true, CLOSED_SAVE},
+        {CARD_CHANGED, true, false, CLOSED_SAVE},  {CARD_CHANGED, false, true, CLOSED_KEEP},
+        {CARD_DELETED, true, true, CLOSED_DELETE}, {CARD_DELETED, true, false, CLOSED_KEEP},
+        {CARD_DELETED, false, true, CLOSED_KEEP},  {7, true, true, CLOSED_KEEP},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DecideClosedCard(c.result, c.sameWallet, c.stored), c.action)

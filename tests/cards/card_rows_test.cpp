@@ -99,8 +99,8 @@ TEST(CardViewRows, FontsBySizeAndBoldFlags) {
         bool namesBold, dataBold;
         int name, data;
     } cases[] = {
-        {9, true, false, 1, 0},  {10, false, true, 0, 1}, {11, true, false, 5, 4},
-        {12, false, false, 4, 4}, {8, true, true, 3, 3},  {0, false, false, 2, 2},
+        {9, true, false, 1, 0},   {10, false, true, 0, 1}, {11, true, false, 5, 4},
+        {12, false, false, 4, 4}, {8, true, true, 3, 3},   {0, false, false, 2, 2},
         {13, true, false, 3, 2},
     };
     for (const auto& c : cases) {
@@ -118,9 +118,15 @@ TEST(CardViewRows, IconsByFlagAndClassification) {
         const char16_t* text;
         int icon;
     } cases[] = {
-        {ROW_URL, u"x", 0},          {ROW_EMAIL, u"x", 1},         {ROW_TEL, u"x", 2},
-        {ROW_ATTACHMENT, u"a", 3},   {ROW_AUTOLINK, u"WWW.A.B", 0}, {ROW_AUTOLINK, u"a@b.c", 1},
-        {ROW_AUTOLINK, u"555-123 45", 2}, {ROW_AUTOLINK, u"hello", -1}, {ROW_INDENT, u"x", -1},
+        {ROW_URL, u"x", 0},
+        {ROW_EMAIL, u"x", 1},
+        {ROW_TEL, u"x", 2},
+        {ROW_ATTACHMENT, u"a", 3},
+        {ROW_AUTOLINK, u"WWW.A.B", 0},
+        {ROW_AUTOLINK, u"a@b.c", 1},
+        {ROW_AUTOLINK, u"555-123 45", 2},
+        {ROW_AUTOLINK, u"hello", -1},
+        {ROW_INDENT, u"x", -1},
     };
     for (const auto& c : cases) {
         DisplayRow row;
@@ -143,10 +149,10 @@ TEST(CardViewNavigation, SkipsNameRowsAndStopsAtTheEnds) {
 
 TEST(CardViewHitTest, NameRowsHandTheClickDownAndTallCardsStayExact) {
     const std::vector<DisplayRow> rows = RowsOfHeights({20, 30, 20, 30});
-    EXPECT_EQ(HitTestRows(rows, 5, 0), 1);    // on the first name row
-    EXPECT_EQ(HitTestRows(rows, 45, 0), 1);   // on the first value row
+    EXPECT_EQ(HitTestRows(rows, 5, 0), 1);   // on the first name row
+    EXPECT_EQ(HitTestRows(rows, 45, 0), 1);  // on the first value row
     EXPECT_EQ(HitTestRows(rows, 60, 0), 3);
-    EXPECT_EQ(HitTestRows(rows, 10, 50), 3);  // scrolled
+    EXPECT_EQ(HitTestRows(rows, 10, 50), 3);   // scrolled
     EXPECT_EQ(HitTestRows(rows, 200, 0), -1);  // below the last row
 
     // Rows far below 32767 pixels: 16-bit sums would wrap.
@@ -169,9 +175,14 @@ TEST(CardViewScrolling, EveryRequestStaysInRange) {
         int request;
         int32_t thumb, expected;
     } cases[] = {
-        {SCROLL_LINE_UP, 0, 90},        {SCROLL_LINE_DOWN, 0, 110}, {SCROLL_PAGE_UP, 0, 50},
-        {SCROLL_PAGE_DOWN, 0, 150},     {SCROLL_TOP, 0, 0},         {SCROLL_BOTTOM, 0, 250},
-        {SCROLL_THUMB_TRACK, 40000, 250}, {SCROLL_THUMB_POSITION, 77, 77},
+        {SCROLL_LINE_UP, 0, 90},
+        {SCROLL_LINE_DOWN, 0, 110},
+        {SCROLL_PAGE_UP, 0, 50},
+        {SCROLL_PAGE_DOWN, 0, 150},
+        {SCROLL_TOP, 0, 0},
+        {SCROLL_BOTTOM, 0, 250},
+        {SCROLL_THUMB_TRACK, 40000, 250},
+        {SCROLL_THUMB_POSITION, 77, 77},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ScrollTo(c.request, state, 10, c.thumb), c.expected) << c.request;

@@ -54,10 +54,10 @@ bool ClipboardHas(const wchar_t* formatName) {
 
 // A sound of eight silent 8-bit samples, to be played when its card is viewed.
 CardSound ShortSilence() {
-    const uint8_t wave[] = {'R', 'I', 'F', 'F', 44, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                            16, 0, 0, 0, 1, 0, 1, 0, 0x40, 0x1F, 0, 0, 0x40, 0x1F, 0, 0,
-                            1, 0, 8, 0, 'd', 'a', 't', 'a', 8, 0, 0, 0,
-                            128, 128, 128, 128, 128, 128, 128, 128};
+    const uint8_t wave[] = {'R', 'I', 'F',  'F',  44, 0,   0,   0,   'W', 'A', 'V', 'E',  'f',
+                            'm', 't', ' ',  16,   0,  0,   0,   1,   0,   1,   0,   0x40, 0x1F,
+                            0,   0,   0x40, 0x1F, 0,  0,   1,   0,   8,   0,   'd', 'a',  't',
+                            'a', 8,   0,    0,    0,  128, 128, 128, 128, 128, 128, 128,  128};
     CardSound sound;
     sound.data.assign(std::begin(wave), std::end(wave));
     sound.fileName = u"silence.wav";
@@ -69,7 +69,8 @@ CardSound ShortSilence() {
 int CardIndex(const Wallet& wallet) {
     for (int i = 0; i < wallet.ItemCount(); ++i) {
         const ItemHeader* item = wallet.ItemAt(i);
-        if (item->Kind() == ITEM_CARD && !item->IsDeleted() && item->GetName() == kCardName) return i;
+        if (item->Kind() == ITEM_CARD && !item->IsDeleted() && item->GetName() == kCardName)
+            return i;
     }
     return -1;
 }
@@ -92,7 +93,8 @@ void ActivateCardNode() {
     ASSERT_NE(node, nullptr);
     TreeView_SelectItem(tree, node);
     NMHDR header{tree, IDC_WALLET_TREE, static_cast<UINT>(NM_DBLCLK)};
-    SendMessageW(AppState().mainWindow, WM_NOTIFY, IDC_WALLET_TREE, reinterpret_cast<LPARAM>(&header));
+    SendMessageW(AppState().mainWindow, WM_NOTIFY, IDC_WALLET_TREE,
+                 reinterpret_cast<LPARAM>(&header));
 }
 
 std::vector<std::wstring> ViewTexts() {
@@ -207,7 +209,8 @@ class CardWindowTest : public ::testing::Test {
     }
 
     void WhenOpen(std::function<void()> step) {
-        driver_->AddStepWhen([] { return AppWallet().IsOpen() && AppState().tree; }, std::move(step));
+        driver_->AddStepWhen([] { return AppWallet().IsOpen() && AppState().tree; },
+                             std::move(step));
     }
     void WhenCardWindow(std::function<void()> step) {
         driver_->AddStepWhen([] { return CardWindow() != nullptr; }, std::move(step));
@@ -263,9 +266,12 @@ TEST_F(CardWindowTest, ViewModeShowsTheCardCopiesThePasswordAndForgetsIt) {
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(driver.safetyNetUsed);
     EXPECT_EQ(title, L"Bookshop");
-    const std::vector<std::wstring> expected = {
-        L"Web Site", L"https://books.example.com", L"User Name", L"jellis", L"Password",
-        L"Paper-Lantern-58", L"Renewal", L"", L"Plan", L"Basic", L"Newsletter", L""};
+    const std::vector<std::wstring> expected = {L"Web Site",   L"https://books.example.com",
+                                                L"User Name",  L"jellis",
+                                                L"Password",   L"Paper-Lantern-58",
+                                                L"Renewal",    L"",
+                                                L"Plan",       L"Basic",
+                                                L"Newsletter", L""};
     ASSERT_EQ(texts.size(), expected.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (expected[i].empty()) continue;  // formatted by the locale
@@ -285,39 +291,50 @@ TEST_F(CardWindowTest, EditingEveryKindAndDoneSavesTheCard) {
     WhenOpen(ActivateCardNode);
     WhenCardWindow([] { PostMessageW(CardWindow(), WM_COMMAND, IDM_CARD_EDIT, 0); });
     // The editor opens on the first field, the web site.
-    driver.AddStepWhen([] { return EditorShown(IDC_CARD_TEXT); }, [] {
-        SetWindowTextW(Editor(IDC_CARD_TEXT), L"https://shop.example.org");
-        PostMessageW(List(), LUM_NEXT, 0, 0);
-    });
-    driver.AddStepWhen([] { return ReachedEditor(IDC_CARD_DATE); }, [] {
-        SYSTEMTIME ignored{};
-        GetLocalTime(&ignored);
-        SendMessageW(Editor(IDC_CARD_DATE), DTM_SETSYSTEMTIME, GDT_NONE,
-                     reinterpret_cast<LPARAM>(&ignored));
-    });
-    driver.AddStepWhen([] { return ReachedEditor(IDC_CARD_LIST); }, [] {
-        SendMessageW(Editor(IDC_CARD_LIST), CB_SETCURSEL, 2, 0);  // "Plus"
-    });
-    driver.AddStepWhen([] { return ReachedEditor(IDC_CARD_CHECK); }, [] {
-        SendMessageW(Editor(IDC_CARD_CHECK), BM_SETCHECK, BST_UNCHECKED, 0);
-        PostMessageW(List(), LUM_PREV, 0, 0);
-    });
-    driver.AddStepWhen([] { return EditorShown(IDC_CARD_LIST); }, [] {
-        SaveScreen(L"card-edit");
-        PostMessageW(CardWindow(), WM_COMMAND, IDM_FORM_DESIGN, 0);  // commits first
-    });
-    driver.AddStepWhen([] { return CardListMode() == 2; }, [&] {
-        designTitle = WindowText(CardWindow());
-        SaveScreen(L"card-design");
-        PostMessageW(CardWindow(), WM_COMMAND, IDM_CARD_DONE, 0);  // back to edit
-    });
-    driver.AddStepWhen([] { return CardListMode() == 1; }, [] {
-        PostMessageW(CardWindow(), WM_COMMAND, IDM_CARD_DONE, 0);  // back to view
-    });
-    driver.AddStepWhen([] { return CardListMode() == 0; }, [&] {
-        viewAfterEdit = ViewTexts();
-        PostMessageW(CardWindow(), WM_COMMAND, IDM_CARD_DONE, 0);
-    });
+    driver.AddStepWhen([] { return EditorShown(IDC_CARD_TEXT); },
+                       [] {
+                           SetWindowTextW(Editor(IDC_CARD_TEXT), L"https://shop.example.org");
+                           PostMessageW(List(), LUM_NEXT, 0, 0);
+                       });
+    driver.AddStepWhen([] { return ReachedEditor(IDC_CARD_DATE); },
+                       [] {
+                           SYSTEMTIME ignored{};
+                           GetLocalTime(&ignored);
+                           SendMessageW(Editor(IDC_CARD_DATE), DTM_SETSYSTEMTIME, GDT_NONE,
+                                        reinterpret_cast<LPARAM>(&ignored));
+                       });
+    driver.AddStepWhen([] { return ReachedEditor(IDC_CARD_LIST); },
+                       [] {
+                           SendMessageW(Editor(IDC_CARD_LIST), CB_SETCURSEL, 2, 0);  // "Plus"
+                       });
+    driver.AddStepWhen([] { return ReachedEditor(IDC_CARD_CHECK); },
+                       [] {
+                           SendMessageW(Editor(IDC_CARD_CHECK), BM_SETCHECK, BST_UNCHECKED, 0);
+                           PostMessageW(List(), LUM_PREV, 0, 0);
+                       });
+    driver.AddStepWhen([] { return EditorShown(IDC_CARD_LIST); },
+                       [] {
+                           SaveScreen(L"card-edit");
+                           PostMessageW(CardWindow(), WM_COMMAND, IDM_FORM_DESIGN,
+                                        0);  // commits first
+                       });
+    driver.AddStepWhen([] { return CardListMode() == 2; },
+                       [&] {
+                           designTitle = WindowText(CardWindow());
+                           SaveScreen(L"card-design");
+                           PostMessageW(CardWindow(), WM_COMMAND, IDM_CARD_DONE,
+                                        0);  // back to edit
+                       });
+    driver.AddStepWhen([] { return CardListMode() == 1; },
+                       [] {
+                           PostMessageW(CardWindow(), WM_COMMAND, IDM_CARD_DONE,
+                                        0);  // back to view
+                       });
+    driver.AddStepWhen([] { return CardListMode() == 0; },
+                       [&] {
+                           viewAfterEdit = ViewTexts();
+                           PostMessageW(CardWindow(), WM_COMMAND, IDM_CARD_DONE, 0);
+                       });
     driver.AddStepWhen([] { return CardWindow() == nullptr; }, [] {});
     Exit();
 
@@ -344,11 +361,12 @@ TEST_F(CardWindowTest, CancelWithUncommittedTextAsksAndNoKeepsTheWindow) {
     bool openAfterNo = false;
     WhenOpen(ActivateCardNode);
     WhenCardWindow([] { PostMessageW(CardWindow(), WM_COMMAND, IDM_CARD_EDIT, 0); });
-    driver.AddStepWhen([] { return EditorShown(IDC_CARD_TEXT); }, [&driver] {
-        SetWindowTextW(Editor(IDC_CARD_TEXT), L"typed, not committed");
-        driver.messageBoxAnswer = IDNO;
-        SendMessageW(CardWindow(), WM_COMMAND, IDM_CARD_CANCEL, 0);
-    });
+    driver.AddStepWhen([] { return EditorShown(IDC_CARD_TEXT); },
+                       [&driver] {
+                           SetWindowTextW(Editor(IDC_CARD_TEXT), L"typed, not committed");
+                           driver.messageBoxAnswer = IDNO;
+                           SendMessageW(CardWindow(), WM_COMMAND, IDM_CARD_CANCEL, 0);
+                       });
     driver.AddStep([&] {
         openAfterNo = CardWindow() != nullptr;
         driver.messageBoxAnswer = IDYES;
@@ -384,9 +402,9 @@ TEST_F(CardWindowTest, ExitInTheMiddleOfAnEditSavesIt) {
     DialogDriver& driver = NewDriver();
     WhenOpen(ActivateCardNode);
     WhenCardWindow([] { PostMessageW(CardWindow(), WM_COMMAND, IDM_CARD_EDIT, 0); });
-    driver.AddStepWhen([] { return EditorShown(IDC_CARD_TEXT); }, [] {
-        SetWindowTextW(Editor(IDC_CARD_TEXT), L"https://edited.example.net");
-    });
+    driver.AddStepWhen(
+        [] { return EditorShown(IDC_CARD_TEXT); },
+        [] { SetWindowTextW(Editor(IDC_CARD_TEXT), L"https://edited.example.net"); });
     Exit();
 
     EXPECT_EQ(Run(), 0);
@@ -407,15 +425,15 @@ TEST_F(CardWindowTest, EnterOpensTheLongTextEditorAndItsCloseBoxKeepsTheText) {
     std::wstring editorText;
     WhenOpen(ActivateCardNode);
     WhenCardWindow([] { PostMessageW(CardWindow(), WM_COMMAND, IDM_CARD_EDIT, 0); });
-    driver.AddStepWhen([] { return EditorShown(IDC_CARD_TEXT); }, [] {
-        PostMessageW(Editor(IDC_CARD_TEXT), WM_KEYDOWN, VK_RETURN, 0);
-    });
-    driver.AddStepWhen([] { return WindowText(Editor(IDC_CARD_TEXT)) != L"https://books.example.com"; },
-                       [&] {
-                           editorText = WindowText(Editor(IDC_CARD_TEXT));
-                           PostMessageW(CardWindow(), WM_COMMAND, IDM_CARD_DONE, 0);
-                           PostMessageW(CardWindow(), WM_COMMAND, IDM_CARD_DONE, 0);
-                       });
+    driver.AddStepWhen([] { return EditorShown(IDC_CARD_TEXT); },
+                       [] { PostMessageW(Editor(IDC_CARD_TEXT), WM_KEYDOWN, VK_RETURN, 0); });
+    driver.AddStepWhen(
+        [] { return WindowText(Editor(IDC_CARD_TEXT)) != L"https://books.example.com"; },
+        [&] {
+            editorText = WindowText(Editor(IDC_CARD_TEXT));
+            PostMessageW(CardWindow(), WM_COMMAND, IDM_CARD_DONE, 0);
+            PostMessageW(CardWindow(), WM_COMMAND, IDM_CARD_DONE, 0);
+        });
     driver.AddStepWhen([] { return CardWindow() == nullptr; }, [] {});
     Exit();
 
@@ -435,12 +453,13 @@ TEST_F(CardWindowTest, ANewCardOpensOnItsNameAndDoneAddsItToTheWallet) {
         const ItemId folder = wallet.ItemAt(wallet.ParentIndexOf(CardIndex(wallet)))->Id();
         OpenNewCard(AppState().mainWindow, wallet.NewCardRecord(folder));
     });
-    driver.AddStepWhen([] { return EditorShown(IDC_CARD_TEXT); }, [&] {
-        onName = EditCurrentRow() == 1;
-        SetWindowTextW(Editor(IDC_CARD_TEXT), L"Library");
-        PostMessageW(CardWindow(), WM_COMMAND, IDM_CARD_DONE, 0);
-        PostMessageW(CardWindow(), WM_COMMAND, IDM_CARD_DONE, 0);
-    });
+    driver.AddStepWhen([] { return EditorShown(IDC_CARD_TEXT); },
+                       [&] {
+                           onName = EditCurrentRow() == 1;
+                           SetWindowTextW(Editor(IDC_CARD_TEXT), L"Library");
+                           PostMessageW(CardWindow(), WM_COMMAND, IDM_CARD_DONE, 0);
+                           PostMessageW(CardWindow(), WM_COMMAND, IDM_CARD_DONE, 0);
+                       });
     driver.AddStepWhen([] { return CardWindow() == nullptr; }, [] {});
     Exit();
 

@@ -94,7 +94,8 @@ bool CopyCardText(HWND owner, std::u16string_view text) {
     guard.hygiene.SetClearSeconds(ClearSecondsSetting());
     guard.hygiene.NoteCopied(GetClipboardSequenceNumber(), guard.now());
     StopTimer();
-    if (guard.hygiene.TimerDue()) guard.timer = SetTimer(nullptr, 0, kCheckIntervalMs, OnClearTimer);
+    if (guard.hygiene.TimerDue())
+        guard.timer = SetTimer(nullptr, 0, kCheckIntervalMs, OnClearTimer);
     return true;
 }
 

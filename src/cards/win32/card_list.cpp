@@ -7,10 +7,10 @@
 #include <array>
 #include <string>
 
+#include "card_window_ids.h"
 #include "cards/card_close.h"
 #include "cards/card_edit.h"
 #include "cards/link.h"
-#include "card_window_ids.h"
 #include "cards/win32/card_clipboard.h"
 #include "shell/win32/ui_strings.h"
 #include "store/card_record.h"
@@ -125,7 +125,8 @@ bool CanScroll() {
 }
 
 void ShowSpan(int32_t top, int32_t bottom) {
-    if (CanScroll()) ScrollToPosition(PositionShowing(top, bottom, ScrollPosition(), ClientHeight()));
+    if (CanScroll())
+        ScrollToPosition(PositionShowing(top, bottom, ScrollPosition(), ClientHeight()));
 }
 
 // --- View mode ---
@@ -135,9 +136,7 @@ int LineHeightOf(int row) {
     return row % 2 == 0 ? f.lineHeights[State().nameFont] : f.lineHeights[State().dataFont];
 }
 
-HFONT FontOf(int row) {
-    return Fonts().fonts[row % 2 == 0 ? State().nameFont : State().dataFont];
-}
+HFONT FontOf(int row) { return Fonts().fonts[row % 2 == 0 ? State().nameFont : State().dataFont]; }
 
 RECT TextRect(const DisplayRow& row, int right) {
     RECT r{kLeftMargin, 0, right, 0};
@@ -189,9 +188,9 @@ void RebuildView() {
     const CardRecord* card = Card();
     if (!card) return;
     const DisplayBlock& display = card->Display();
-    const CardFontChoice fonts = ChooseCardFonts(display[DISPLAY_TEXT_SIZE],
-                                                 display[DISPLAY_NAMES_BOLD] != 0,
-                                                 display[DISPLAY_DATA_BOLD] != 0);
+    const CardFontChoice fonts =
+        ChooseCardFonts(display[DISPLAY_TEXT_SIZE], display[DISPLAY_NAMES_BOLD] != 0,
+                        display[DISPLAY_DATA_BOLD] != 0);
     s.nameFont = fonts.nameFont;
     s.dataFont = fonts.dataFont;
     s.background = display[DISPLAY_BACKGROUND_COLOUR];
@@ -432,7 +431,8 @@ LRESULT CALLBACK HostProc(HWND host, UINT message, WPARAM wParam, LPARAM lParam)
         case WM_KEYDOWN:
             return OnHostKey(host, wParam);
         case WM_COMMAND:
-            if (LOWORD(wParam) == IDM_COPY_TEXT && State().mode == LIST_MODE_VIEW) CopySelectedText();
+            if (LOWORD(wParam) == IDM_COPY_TEXT && State().mode == LIST_MODE_VIEW)
+                CopySelectedText();
             return 0;
         case WM_SIZE:
             OnHostSize(host);

@@ -4,8 +4,8 @@
 #include <mmsystem.h>
 
 #include <array>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "card_window_ids.h"
@@ -29,7 +29,7 @@ constexpr int kDropChangesQuestionId = 25900;
 constexpr int kDeleteQuestionId = 22003;
 constexpr int kDesignTitleId = 24006;
 constexpr int kComboListHeight = 150;
-constexpr std::array<int, 6> kEditorControls = {IDC_CARD_TEXT, IDC_CARD_MORE, IDC_CARD_DATE,
+constexpr std::array<int, 6> kEditorControls = {IDC_CARD_TEXT, IDC_CARD_MORE,      IDC_CARD_DATE,
                                                 IDC_CARD_TIME, IDC_CARD_DATE_TIME, IDC_CARD_LIST};
 
 struct CardWindowState {
@@ -108,9 +108,10 @@ EditorValue ReadEditor() {
         value.text = TextOf(control);
     } else if (IsPicker(s.editorKind)) {
         SYSTEMTIME time{};
-        if (SendMessageW(control, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&time)) == GDT_VALID) {
-            value.time = SystemTime{time.wYear, time.wMonth, time.wDayOfWeek, time.wDay,
-                                    time.wHour, time.wMinute, time.wSecond, time.wMilliseconds};
+        if (SendMessageW(control, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&time)) ==
+            GDT_VALID) {
+            value.time = SystemTime{time.wYear, time.wMonth,  time.wDayOfWeek, time.wDay,
+                                    time.wHour, time.wMinute, time.wSecond,    time.wMilliseconds};
         }
     } else if (s.editorKind == EDITOR_LIST) {
         value.text = TextOf(control);
@@ -153,8 +154,8 @@ void FillPicker(HWND picker, int kind, const std::optional<SystemTime>& time) {
     SetPickerFormat(picker, kind);
     SYSTEMTIME value{};
     if (time) {
-        value = SYSTEMTIME{time->wYear, time->wMonth, time->wDayOfWeek, time->wDay,
-                           time->wHour, time->wMinute, time->wSecond, time->wMilliseconds};
+        value = SYSTEMTIME{time->wYear, time->wMonth,  time->wDayOfWeek, time->wDay,
+                           time->wHour, time->wMinute, time->wSecond,    time->wMilliseconds};
         SendMessageW(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&value));
         return;
     }
@@ -178,7 +179,8 @@ void FillEditor(int row) {
     const EditorValue value = EditorValueOfRow(*s.card, row, NoChoiceText());
     HWND control = Control(ControlOfKind(s.editorKind));
     if (IsTextEditor(s.editorKind)) {
-        SendMessageW(control, EM_LIMITTEXT, s.editorKind == EDITOR_CARD_NAME ? kMaxItemNameLength : 0, 0);
+        SendMessageW(control, EM_LIMITTEXT,
+                     s.editorKind == EDITOR_CARD_NAME ? kMaxItemNameLength : 0, 0);
         SetWindowTextW(control, Wide(value.text));
         const auto end = static_cast<WPARAM>(value.text.size());
         SendMessageW(control, EM_SETSEL, end, static_cast<LPARAM>(end));
@@ -277,7 +279,8 @@ void SetCardMode(int mode, int startField) {
 // stopped before the card leaves the window, so the bytes are never freed while playing.
 void PlayCardSound() {
     const CardRecord* card = State().card.get();
-    if (!card || !card->Sound() || card->Sound()->Word(0) == 0 || card->Sound()->data.empty()) return;
+    if (!card || !card->Sound() || card->Sound()->Word(0) == 0 || card->Sound()->data.empty())
+        return;
     PlaySoundW(reinterpret_cast<const wchar_t*>(card->Sound()->data.data()), nullptr,
                SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
 }
@@ -304,8 +307,7 @@ void CloseWith(int result) {
 bool Ask(int questionId, UINT icon) {
     CardWindowState& s = State();
     s.asking = true;
-    const int answer =
-        UiMessageBox(s.window, questionId, kQuestionCaptionId, MB_YESNO | icon);
+    const int answer = UiMessageBox(s.window, questionId, kQuestionCaptionId, MB_YESNO | icon);
     s.asking = false;
     return answer == IDYES && s.window;  // the window may have been finished meanwhile
 }
@@ -356,9 +358,9 @@ void OnLongText(HWND) {
     LongTextRequest request;
     const int row = EditCurrentRow();
     const CardField* field = s.card->FieldAt(FieldOfEditRow(row));
-    request.title = field ? field->Name()
-                          : std::u16string(reinterpret_cast<const char16_t*>(
-                                LoadUiString(kCardNameLabelId)));
+    request.title =
+        field ? field->Name()
+              : std::u16string(reinterpret_cast<const char16_t*>(LoadUiString(kCardNameLabelId)));
     request.text = TextOf(box);
     request.apply = [box](const std::u16string& text) { SetWindowTextW(box, Wide(text)); };
     EditLongText(s.window, request);
@@ -367,10 +369,11 @@ void OnLongText(HWND) {
 
 void CopyPickerText(HWND picker, int kind) {
     SYSTEMTIME t{};
-    if (SendMessageW(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&t)) != GDT_VALID) return;
-    const SystemTime time{t.wYear, t.wMonth, t.wDayOfWeek, t.wDay, t.wHour, t.wMinute, t.wSecond,
-                          t.wMilliseconds};
-    const std::u16string text = kind == EDITOR_DATE ? FormatDate(time)
+    if (SendMessageW(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&t)) != GDT_VALID)
+        return;
+    const SystemTime time{t.wYear, t.wMonth,  t.wDayOfWeek, t.wDay,
+                          t.wHour, t.wMinute, t.wSecond,    t.wMilliseconds};
+    const std::u16string text = kind == EDITOR_DATE   ? FormatDate(time)
                                 : kind == EDITOR_TIME ? FormatTime(time)
                                                       : FormatDateTime(time);
     CopyCardText(State().window, text);
@@ -434,11 +437,14 @@ EditAbilities OpenEditorAbilities() {
 void OnInitMenuPopup(HMENU menu) {
     if (State().mode != LIST_MODE_EDIT) return;
     const EditAbilities can = OpenEditorAbilities();
-    const std::pair<int, bool> items[] = {{IDM_EDIT_CUT, can.cut},     {IDM_EDIT_COPY, can.copy},
-                                          {IDM_EDIT_PASTE, can.paste}, {IDM_EDIT_CLEAR, can.clear},
+    const std::pair<int, bool> items[] = {{IDM_EDIT_CUT, can.cut},
+                                          {IDM_EDIT_COPY, can.copy},
+                                          {IDM_EDIT_PASTE, can.paste},
+                                          {IDM_EDIT_CLEAR, can.clear},
                                           {IDM_EDIT_SELECT_ALL, can.selectAll}};
     for (const auto& [id, enabled] : items) {
-        EnableMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+        EnableMenuItem(menu, static_cast<UINT>(id),
+                       MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
     }
 }
 
@@ -459,22 +465,18 @@ void Clear(HWND w) { OnEditorCommand(w, IDM_EDIT_CLEAR); }
 void SelectAll(HWND w) { OnEditorCommand(w, IDM_EDIT_SELECT_ALL); }
 
 constexpr CommandEntry kCommands[] = {
-    {IDM_CARD_EDIT, IN_VIEW, OnEdit},
-    {IDM_COPY_TEXT, IN_VIEW, OnCopyText},
-    {IDM_FORM_DESIGN, IN_EDIT, OnFormDesign},
-    {IDM_EDIT_CUT, IN_EDIT, Cut},
-    {IDM_EDIT_COPY, IN_EDIT, Copy},
-    {IDM_EDIT_PASTE, IN_EDIT, Paste},
-    {IDM_EDIT_CLEAR, IN_EDIT, Clear},
-    {IDM_EDIT_SELECT_ALL, IN_EDIT, SelectAll},
-    {IDC_CARD_MORE, IN_EDIT, OnLongText},
-    {IDM_CARD_DONE, IN_ALL, OnDone},
-    {IDM_CARD_CANCEL, IN_ALL, OnCancel},
-    {IDCANCEL, IN_ALL, OnCloseWithoutAsking},
+    {IDM_CARD_EDIT, IN_VIEW, OnEdit},         {IDM_COPY_TEXT, IN_VIEW, OnCopyText},
+    {IDM_FORM_DESIGN, IN_EDIT, OnFormDesign}, {IDM_EDIT_CUT, IN_EDIT, Cut},
+    {IDM_EDIT_COPY, IN_EDIT, Copy},           {IDM_EDIT_PASTE, IN_EDIT, Paste},
+    {IDM_EDIT_CLEAR, IN_EDIT, Clear},         {IDM_EDIT_SELECT_ALL, IN_EDIT, SelectAll},
+    {IDC_CARD_MORE, IN_EDIT, OnLongText},     {IDM_CARD_DONE, IN_ALL, OnDone},
+    {IDM_CARD_CANCEL, IN_ALL, OnCancel},      {IDCANCEL, IN_ALL, OnCloseWithoutAsking},
     {IDM_CARD_DELETE, IN_VIEW, OnDelete},
 };
 
-int ModeBit(int mode) { return mode == LIST_MODE_EDIT ? IN_EDIT : mode == LIST_MODE_DESIGN ? IN_DESIGN : IN_VIEW; }
+int ModeBit(int mode) {
+    return mode == LIST_MODE_EDIT ? IN_EDIT : mode == LIST_MODE_DESIGN ? IN_DESIGN : IN_VIEW;
+}
 
 void OnCommand(HWND window, int id, int notification) {
     if (notification != 0 && notification != 1 && id != IDC_CARD_MORE) return;  // control chatter
@@ -551,9 +553,11 @@ BOOL OnInitDialog(HWND window) {
     HICON icon = static_cast<HICON>(
         LoadImageW(ResourceInstance(), MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON, 16, 16, LR_SHARED));
     SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
-    if (!ApplyWindowPlacement(window, AppSettings().cardPlacement)) ShowWindow(window, SW_SHOWNORMAL);
+    if (!ApplyWindowPlacement(window, AppSettings().cardPlacement))
+        ShowWindow(window, SW_SHOWNORMAL);
     ShowWindow(window, SW_SHOW);
-    SetCardMode(s.startInEdit ? LIST_MODE_EDIT : LIST_MODE_VIEW, s.startInEdit ? -1 : s.selectedField);
+    SetCardMode(s.startInEdit ? LIST_MODE_EDIT : LIST_MODE_VIEW,
+                s.startInEdit ? -1 : s.selectedField);
     if (!s.startInEdit) PlayCardSound();
     return FALSE;
 }

@@ -20,11 +20,11 @@ inline constexpr UINT WM_FINISH_CARD_WINDOW = 2626;
 inline constexpr UINT WM_CARD_DELETE_CONFIRMED = 3524;
 
 struct CardWindowRequest {
-    HWND owner = nullptr;        // receives closeMessage
-    UINT closeMessage = 0;       // posted with the CardCloseResult as wParam
+    HWND owner = nullptr;   // receives closeMessage
+    UINT closeMessage = 0;  // posted with the CardCloseResult as wParam
     std::unique_ptr<CardRecord> card;
-    std::u16string walletPath;   // the wallet the card belongs to
-    bool startInEdit = false;    // a new card opens in edit mode on its name
+    std::u16string walletPath;  // the wallet the card belongs to
+    bool startInEdit = false;   // a new card opens in edit mode on its name
 };
 
 // Opens the modeless card window; false when it cannot be made or a card window is open

@@ -25,7 +25,8 @@ struct LongTextState {
 
 int TextSizeCommand(uint32_t size) {
     for (std::size_t i = 0; i < kTextSizes.size(); ++i) {
-        if (static_cast<uint32_t>(kTextSizes[i]) == size) return IDM_TEXT_SIZE_8 + static_cast<int>(i);
+        if (static_cast<uint32_t>(kTextSizes[i]) == size)
+            return IDM_TEXT_SIZE_8 + static_cast<int>(i);
     }
     return IDM_TEXT_SIZE_9;
 }
@@ -83,7 +84,8 @@ BOOL OnInit(HWND dialog, LongTextState* state) {
 std::u16string BoxText(HWND dialog) {
     HWND box = Box(dialog);
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
     return std::u16string(text.begin(), text.end());
 }
 
@@ -125,7 +127,8 @@ void OnCommand(HWND dialog, int command) {
         case IDM_INSERT_DATE_TIME:
             return Insert(dialog, true, true);
         default:
-            if (command >= IDM_TEXT_SIZE_8 && command <= IDM_TEXT_SIZE_16) ApplyTextSize(dialog, command);
+            if (command >= IDM_TEXT_SIZE_8 && command <= IDM_TEXT_SIZE_16)
+                ApplyTextSize(dialog, command);
             return;
     }
 }
