@@ -88,6 +88,8 @@ class ItemHeader {
     void SetDefaultForm(const ItemId& form);
     // Change bits to 0, last change now, not dirty.
     void ClearChangeBits();
+    // The card's contents changed: change bit 32 and the time of the change.
+    void MarkContentsChanged() { Touch(ITEM_CONTENTS_CHANGED); }
     // Zeroes id, parent and default form (for a form written into an exchange file).
     void ClearIds();
 

@@ -96,7 +96,7 @@ class WalletTreeTest : public ::testing::Test {
     }
     void TearDown() override {
         SetCardOpener(nullptr);
-        SetClosedCardSource(nullptr);
+        SetReturnedCardSource(nullptr);
         SetClipboardNode(tree_, nullptr, CLIP_NONE);
         AppTree() = TreeState{};
         AppWallet().CloseWallet(true);
@@ -348,7 +348,7 @@ TEST_F(WalletTreeTest, ClosedCardIsWrittenAndEveryNodeOfItRefreshed) {
     std::unique_ptr<CardRecord> card = AppWallet().LoadCardAt(visa_);
     ASSERT_TRUE(card);
     card->Header().SetName(u"Visa Gold");
-    SetClosedCardSource([&card] { return ClosedCard{std::move(card), false}; });
+    SetReturnedCardSource([&card] { return ReturnedCard{std::move(card)}; });
     SendMessageW(window_, WM_CARD_CLOSED, 3, 0);
     const auto nodes = NodesOfItem(tree_, AppWallet(), AppWallet().ItemAt(visa_)->Id());
     ASSERT_EQ(nodes.size(), 2u);  // the card and its favourite
@@ -356,7 +356,7 @@ TEST_F(WalletTreeTest, ClosedCardIsWrittenAndEveryNodeOfItRefreshed) {
 
     // Deleted in the card window: every node goes, and the item is deleted.
     card = AppWallet().LoadCardAt(visa_);
-    SetClosedCardSource([&card] { return ClosedCard{std::move(card), false}; });
+    SetReturnedCardSource([&card] { return ReturnedCard{std::move(card)}; });
     const ItemId id = AppWallet().ItemAt(visa_)->Id();
     SendMessageW(window_, WM_CARD_CLOSED, 4, 0);
     EXPECT_TRUE(NodesOfItem(tree_, AppWallet(), id).empty());

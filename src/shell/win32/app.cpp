@@ -7,6 +7,7 @@
 #include "base/file.h"
 #include "base/text.h"
 #include "base/win32/registry_win32.h"
+#include "cards/win32/card_window.h"
 #include "resource.h"
 #include "shell/startup.h"
 #include "shell/win32/app_state.h"
@@ -101,7 +102,11 @@ void Shutdown(MainWindowState& state, Settings& settings) {
 int RunMessageLoop(HWND mainWindow, HACCEL accelerators) {
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (accelerators && TranslateAcceleratorW(mainWindow, accelerators, &message)) continue;
+        // The main window's keys are not the card window's: Ctrl+C there copies in its editor.
+        if (accelerators && !BelongsToCardWindow(message.hwnd) &&
+            TranslateAcceleratorW(mainWindow, accelerators, &message)) {
+            continue;
+        }
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

@@ -1,5 +1,6 @@
 #include "shell/win32/card_opener.h"
 
+#include "shell/win32/card_closed.h"
 #include "store/card_record.h"
 
 namespace ql::win32 {
@@ -9,22 +10,22 @@ CardOpener& Opener() {
     static CardOpener opener;
     return opener;
 }
-ClosedCardSource& Source() {
-    static ClosedCardSource source;
+ReturnedCardSource& Source() {
+    static ReturnedCardSource source;
     return source;
 }
 
 }  // namespace
 
 void SetCardOpener(CardOpener opener) { Opener() = std::move(opener); }
-void SetClosedCardSource(ClosedCardSource source) { Source() = std::move(source); }
+void SetReturnedCardSource(ReturnedCardSource source) { Source() = std::move(source); }
 
 bool OpenCardWindow(HWND mainWindow, CardOpenRequest&& request) {
-    if (!Opener()) return false;
+    if (!Opener()) return OpenInCardWindow(mainWindow, request);
     Opener()(mainWindow, std::move(request));
     return true;
 }
 
-ClosedCard TakeClosedCard() { return Source() ? Source()() : ClosedCard{}; }
+ReturnedCard TakeReturnedCard() { return Source() ? Source()() : TakeFromCardWindow(); }
 
 }  // namespace ql::win32

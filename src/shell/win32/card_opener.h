@@ -1,6 +1,6 @@
 // The seam between the tree and the card window: the tree asks for a card to be shown and,
-// when the card window reports WM_CARD_CLOSED, takes the card back to write it. Both calls do
-// nothing until the card window sets its hooks.
+// when the card window reports WM_CARD_CLOSED, takes the card back to write it. Both go to the
+// card window unless a test has set a hook of its own.
 #pragma once
 
 #include <windows.h>
@@ -25,21 +25,23 @@ struct CardOpenRequest {
     bool formDesign = false;           // the card lies in the forms folder
 };
 
-// What the card window hands back when it reports: the card and whether it was new.
-struct ClosedCard {
+// What the card window hands back when it reports: the card, the result it reported (-1: take
+// the message's) and whether it belongs to the wallet open now.
+struct ReturnedCard {
     std::unique_ptr<CardRecord> card;
-    bool isNew = false;
+    int result = -1;
+    bool sameWallet = true;
 };
 
 using CardOpener = std::function<void(HWND mainWindow, CardOpenRequest&& request)>;
-using ClosedCardSource = std::function<ClosedCard()>;
+using ReturnedCardSource = std::function<ReturnedCard()>;
 
 void SetCardOpener(CardOpener opener);
-void SetClosedCardSource(ClosedCardSource source);
+void SetReturnedCardSource(ReturnedCardSource source);
 
-// Asks the card window to show a card; false (and nothing happens) while no window is set.
+// Asks the card window to show a card; false when it cannot (the request keeps its card).
 bool OpenCardWindow(HWND mainWindow, CardOpenRequest&& request);
-// The card the card window reported on; no card while no window is set.
-ClosedCard TakeClosedCard();
+// The card the card window reported on, once.
+ReturnedCard TakeReturnedCard();
 
 }  // namespace ql::win32

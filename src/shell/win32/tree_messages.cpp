@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "cards/card_close.h"
 #include "resource.h"
 #include "shell/win32/app_state.h"
 #include "shell/win32/card_opener.h"
@@ -49,6 +50,7 @@ void SaveNewCard(HWND window, HWND tree, CardRecord& card) {
 
 void SaveChangedCard(HWND window, HWND tree, CardRecord& card) {
     Wallet& wallet = AppWallet();
+    card.Header().MarkContentsChanged();
     const int index = wallet.UpdateCard(card);
     if (index < 0) {
         UiMessageBox(window, kStringSaveFailed, kStringErrorCaption, MB_OK | MB_ICONERROR);
@@ -94,20 +96,29 @@ bool OnNotify(HWND window, NMHDR* header, LRESULT& result) {
 
 }  // namespace
 
-void OnCardClosed(HWND window, WPARAM result) {
+void OnCardClosed(HWND window, WPARAM message) {
     HWND tree = AppState().tree;
     if (tree) SendMessageW(tree, TVM_ENDEDITLABELNOW, TRUE, 0);
     AppTree().labelEditAllowed = false;
-    ClosedCard closed = TakeClosedCard();
-    if (!closed.card || !tree) return;
-    if (result == 3) {
-        if (closed.isNew) {
-            SaveNewCard(window, tree, *closed.card);
-        } else {
-            SaveChangedCard(window, tree, *closed.card);
-        }
-    } else if (result == 4) {
-        DeleteClosedCard(window, tree, closed.card->Header().Id());
+    ReturnedCard returned = TakeReturnedCard();
+    if (!returned.card || !tree) return;
+    const int result = returned.result >= 0 ? returned.result : static_cast<int>(message);
+    const Wallet& wallet = AppWallet();
+    const int index = wallet.IndexOfId(returned.card->Header().Id());
+    const bool stored = index >= 0 && !wallet.ItemAt(index)->IsDeleted();
+    switch (DecideClosedCard(result, returned.sameWallet, stored)) {
+        case CLOSED_SAVE:
+            if (stored) {
+                SaveChangedCard(window, tree, *returned.card);
+            } else {
+                SaveNewCard(window, tree, *returned.card);
+            }
+            break;
+        case CLOSED_DELETE:
+            DeleteClosedCard(window, tree, returned.card->Header().Id());
+            break;
+        default:
+            break;
     }
 }
 

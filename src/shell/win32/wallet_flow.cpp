@@ -8,6 +8,7 @@
 #include "cards/win32/pin_pad_dialog.h"
 #include "shell/wallet_open.h"
 #include "shell/win32/app_state.h"
+#include "shell/win32/card_closed.h"
 #include "shell/win32/main_window.h"
 #include "shell/win32/open_wallet_dialog.h"
 #include "shell/win32/ui_strings.h"
@@ -170,6 +171,7 @@ void RunNewWalletCommand(HWND mainWindow) {
 }
 
 void CloseShownWallet(bool save) {
+    FinishCardBeforeWalletCloses();  // its card is saved while the wallet is still open
     MainWindowState& state = AppState();
     EmptyWalletTree(state.tree);
     AppWallet().CloseWallet(save);

@@ -1,0 +1,60 @@
+// Resource and command ids of the card window and the long-text editor.
+#pragma once
+
+#define IDD_CARD_WINDOW 104
+#define IDD_LONG_TEXT 126
+#define IDR_CARD_EDIT_MENU 950
+#define IDR_CARD_VIEW_MENU 953
+#define IDR_CARD_DESIGN_MENU 954
+#define IDR_LONG_TEXT_MENU 956
+#define IDB_CARD_BAR 180
+#define IDB_CARD_BAR_2X 181
+#define IDI_LONG_TEXT 223
+
+// In-place editors of the card window, one per editor kind
+#define IDC_CARD_TEXT 1003
+#define IDC_CARD_MORE 1108
+#define IDC_CARD_DATE 1064
+#define IDC_CARD_TIME 1065
+#define IDC_CARD_DATE_TIME 1067
+#define IDC_CARD_LIST 1070
+#define IDC_CARD_CHECK 1060
+#define IDC_LONG_TEXT_EDIT 1002
+
+// Commands of the card window
+#define IDM_CARD_DONE 814
+#define IDM_CARD_CANCEL 809
+#define IDM_CARD_DELETE 805
+#define IDM_CARD_EDIT 820
+#define IDM_COPY_TEXT 847
+#define IDM_CARD_ICON 854
+#define IDM_CARD_TEXT_COLOURS 849
+#define IDM_CARD_BACKGROUND 850
+#define IDM_CARD_SOUND 851
+#define IDM_CARD_ATTACHMENTS 848
+#define IDM_FORM_DESIGN 835
+#define IDM_EDIT_CUT 844
+#define IDM_EDIT_COPY 843
+#define IDM_EDIT_PASTE 845
+#define IDM_EDIT_CLEAR 846
+#define IDM_EDIT_SELECT_ALL 852
+#define IDM_ADD_FIELD 836
+#define IDM_DELETE_FIELD 837
+#define IDM_FIELD_UP 838
+#define IDM_FIELD_DOWN 839
+#define IDM_FIELD_TOP 840
+#define IDM_FIELD_BOTTOM 841
+#define IDM_COPY_FIELD 842
+#define IDM_EDIT_SELECTION_FIELD 862
+#define IDM_END_DIALOGS 500
+
+// Long-text editor
+#define IDM_INSERT_DATE 855
+#define IDM_INSERT_TIME 856
+#define IDM_INSERT_DATE_TIME 858
+#define IDM_TEXT_SIZE_8 865
+#define IDM_TEXT_SIZE_9 866
+#define IDM_TEXT_SIZE_11 867
+#define IDM_TEXT_SIZE_13 868
+#define IDM_TEXT_SIZE_16 869
+#define IDB_LINK_ICONS 185
