@@ -2,7 +2,7 @@
 
 #include "legacy/legacy_path.h"
 #include "legacy/legacy_result.h"
-#include "legacy/text_format.h"
+#include "base/text_format.h"
 
 namespace ql {
 namespace {

@@ -4,7 +4,6 @@
 
 #include "base/strings.h"
 #include "legacy/legacy_result.h"
-#include "legacy/text_format.h"
 
 namespace ql {
 namespace {
@@ -79,22 +78,6 @@ TEST(LegacyMessagesTest, EnglishHasEveryText) {
     const std::u16string text =
         LegacyResultMessage(LEGACY_CONVERTED, u"/w/Home.wal", u"/w/Home.ql5", u"/p").text;
     EXPECT_NE(text.find(u"Home.ql5"), std::u16string::npos);
-}
-
-TEST(TextFormatTest, FillsArgumentsAndSurvivesBadFormats) {
-    const struct {
-        std::u16string_view format;
-        std::vector<FormatArg> args;
-        std::u16string_view expected;
-    } cases[] = {
-        {u"%s: %02d", {u"a", 7}, u"a: 07"},
-        {u"%03d|%d", {-7, 12345}, u"-07|12345"},
-        {u"%d%%", {u"a"}, u"%"},                // a text where a number is wanted: nothing
-        {u"%s %d %s %s", {u"a", 7}, u"a 7  "},  // more places than arguments
-        {u"100%", {}, u"100%"},
-        {u"%x %0", {u"a"}, u"%x %0"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(FormatText(c.format, c.args), c.expected);
 }
 
 }  // namespace
