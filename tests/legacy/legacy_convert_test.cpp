@@ -7,12 +7,16 @@
 #include <iterator>
 #include <memory>
 
+#include "base/file.h"
+#include "base/file_faults.h"
 #include "base/ui_string.h"
 #include "cards/card_field.h"
 #include "legacy/legacy_writer.h"
 #include "store/builtin_forms.h"
 #include "store/form_ref.h"
+#include "store/journal.h"
 #include "store/wallet.h"
+#include "store/wallet_builder.h"
 #include "test_support/temp_dir.h"
 
 namespace ql {
@@ -308,6 +312,52 @@ TEST_F(ConvertTest, FailuresHaveTheirCodes) {
     // Right for the old wallet, too short for a new one.
     EXPECT_EQ(Convert(LegacyWalletWriter("ab").Folder({.number = 1}), u"ab"), LEGACY_CREATE_FAILED);
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir_.Path(u"Home.ql5"))));
+}
+
+// A write that fails anywhere (a passing I/O error, or a disk that fills up at that point):
+// the conversion says so, no part of a new wallet stays behind, and the old file is untouched.
+TEST_F(ConvertTest, AFailedWriteAnywhereFailsTheConversionAndLeavesNoNewWallet) {
+    using Mode = FileFaults::Mode;
+    LegacyWalletWriter writer(kPassword);
+    writer.Folder({.number = 1, .name = u"Bank"}).Folder({.number = 2, .name = u"Home"});
+    for (std::uint32_t n = 1; n <= 6; ++n) {
+        writer.Card({.number = n,
+                     .folder = 1 + n % 2,
+                     .formCode = 500,
+                     .name = u"Card",
+                     .entries = {TextEntry(501, u"value"), TextEntry(400, u"notes")}});
+    }
+    writer.WriteTo(legacyPath_);
+    const Bytes before = ReadFileBytes(legacyPath_);
+    const std::u16string target = dir_.Path(u"Home.ql5");
+    for (const Mode mode : {Mode::FailOnce, Mode::DiskFull}) {
+        for (int k = 1;; ++k) {
+            SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(mode) << ", step " << k);
+            FileFaults faults(k, mode);
+            faults.SkipFlushes();
+            int result = LEGACY_CONVERTED;
+            {
+                ScopedFileFaults installed(faults);
+                result = ConvertLegacyWallet(legacyPath_, kPassword16, newPath_, setup_);
+            }
+            EXPECT_EQ(ReadFileBytes(legacyPath_), before);
+            if (!faults.Fired()) {
+                ASSERT_EQ(result, LEGACY_CONVERTED);
+                EXPECT_GT(k, 10) << "a conversion writes many times";
+                Opened();
+                int cards = 0;
+                for (int i = 0; i < wallet_.ItemCount(); ++i)
+                    cards += wallet_.ItemAt(i)->Kind() == ITEM_CARD;
+                EXPECT_EQ(cards, 6);
+                wallet_.ReleaseWallet();
+                ASSERT_TRUE(RemoveFile(target));  // for the next mode
+                break;
+            }
+            EXPECT_TRUE(result == LEGACY_WRITE_FAILED || result == LEGACY_CREATE_FAILED) << result;
+            EXPECT_FALSE(FileExists(target));
+            EXPECT_FALSE(FileExists(JournalPath(target)));
+        }
+    }
 }
 
 TEST_F(ConvertTest, ASecondConversionFindsTheFirstOnesWallet) {

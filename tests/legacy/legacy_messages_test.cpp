@@ -28,6 +28,8 @@ std::u16string_view FakeText(int id) {
             return u"Made %s";
         case 22022:
             return u"Copy to %s";
+        case 22023:
+            return u"Written in part";
         default:
             return u"";
     }
@@ -51,6 +53,7 @@ TEST(LegacyMessagesTest, EachResultHasItsMessage) {
         {LEGACY_CREATE_FAILED, u"Cannot create[Home.wal in C:\\W]\nError: 08", MessageIcon::Stop},
         {LEGACY_NO_FOLDERS, u"No folders[Home.wal in C:\\W]", MessageIcon::Information},
         {LEGACY_NO_DEFINITIONS, u"Copy to C:\\Prog", MessageIcon::Stop},
+        {LEGACY_WRITE_FAILED, u"Written in part[Home.wal in C:\\W]\nError: 11", MessageIcon::Stop},
     };
     for (const auto& c : cases) {
         const LegacyMessage message = LegacyResultMessage(
@@ -69,10 +72,10 @@ TEST(LegacyMessagesTest, AMissingDefinitionsTextFallsBackToBuiltInEnglish) {
 }
 
 TEST(LegacyMessagesTest, EnglishHasEveryText) {
-    for (const int id :
-         {IDS_LEGACY_OFFER, IDS_LEGACY_HEADING, IDS_LEGACY_WRONG_PASSWORD, IDS_LEGACY_FAILED,
-          IDS_LEGACY_CREATE_FAILED, IDS_LEGACY_TARGET_EXISTS, IDS_LEGACY_NO_FOLDERS,
-          IDS_LEGACY_CONVERTED, IDS_LEGACY_NO_DEFINITIONS, IDS_LEGACY_NOTES_FIELD}) {
+    for (const int id : {IDS_LEGACY_OFFER, IDS_LEGACY_HEADING, IDS_LEGACY_WRONG_PASSWORD,
+                         IDS_LEGACY_FAILED, IDS_LEGACY_CREATE_FAILED, IDS_LEGACY_TARGET_EXISTS,
+                         IDS_LEGACY_NO_FOLDERS, IDS_LEGACY_CONVERTED, IDS_LEGACY_NO_DEFINITIONS,
+                         IDS_LEGACY_WRITE_FAILED, IDS_LEGACY_NOTES_FIELD}) {
         EXPECT_FALSE(EnglishString(id).empty()) << id;
     }
     const std::u16string text =
