@@ -390,6 +390,41 @@ TEST_F(ConvertTest, AMissingDefinitionFileStopsBeforeAnythingIsMade) {
     EXPECT_EQ(Convert(writer), LEGACY_CONVERTED);
 }
 
+// The Cyrillic letters of Windows-1251 (U+0430-U+044F at 0xE0-0xFF), enough to show that the
+// password goes through the code page the conversion is given.
+class CyrillicCodePage final : public CodePage {
+  public:
+    std::u16string ToUtf16(std::string_view bytes) const override {
+        std::u16string text;
+        for (const char c : bytes) {
+            const auto b = static_cast<unsigned char>(c);
+            text.push_back(b >= 0xE0 ? char16_t(0x0430 + b - 0xE0) : char16_t(b));
+        }
+        return text;
+    }
+    bool FromUtf16(std::u16string_view text, std::string& bytes) const override {
+        bytes.clear();
+        bool complete = true;
+        for (const char16_t c : text) {
+            const bool cyrillic = c >= 0x0430 && c <= 0x044F;
+            complete = complete && (cyrillic || c < 0x80);
+            bytes.push_back(cyrillic ? char(0xE0 + c - 0x0430) : c < 0x80 ? char(c) : '?');
+        }
+        return complete;
+    }
+};
+
+TEST_F(ConvertTest, APasswordIsReadInTheSystemCodePage) {
+    const std::u16string password = u"\u043F\u0430\u0440\u043E\u043B\u044C";  // parol'
+    const LegacyWalletWriter writer =
+        LegacyWalletWriter("\xEF\xE0\xF0\xEE\xEB\xFC").Folder({.number = 1, .name = u"Bank"});
+    EXPECT_EQ(Convert(writer, password), LEGACY_WRONG_PASSWORD);  // not a Windows-1252 text
+    const CyrillicCodePage cyrillic;
+    setup_.codePage = &cyrillic;
+    ASSERT_EQ(Convert(writer, password), LEGACY_CONVERTED);
+    EXPECT_EQ(wallet_.OpenWallet(newPath_, password, true), OPEN_OK);  // the same password
+}
+
 TEST(ConvertedFieldTypeTest, FollowsTheOldTypes) {
     const struct {
         int legacy;
