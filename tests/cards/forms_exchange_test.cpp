@@ -32,7 +32,8 @@ class FormsFlowTest : public FormsExchangeTest {
 };
 
 // A form travels from one wallet to another with its names, types, lists, colours and icon;
-// its values travel too unless they are excluded.
+// its data (values, attachments, background image, sound) travels too unless it is excluded:
+// sharing a form must not leak documents.
 TEST_F(FormsFlowTest, FormTravelsBetweenWallets) {
     for (const bool excludeData : {false, true}) {
         SCOPED_TRACE(excludeData ? "values excluded" : "values included");
@@ -52,7 +53,9 @@ TEST_F(FormsFlowTest, FormTravelsBetweenWallets) {
                                        card->Header().CustomIconBytes().end()),
                   (std::vector<uint8_t>{1, 2, 3, 4, 5}));
         EXPECT_EQ(card->Display(), original->Display());
-        EXPECT_EQ(card->AttachmentCount(), 1);
+        EXPECT_EQ(card->AttachmentCount(), excludeData ? 0 : 1);
+        EXPECT_EQ(card->Image().has_value(), !excludeData);
+        EXPECT_EQ(card->Sound().has_value(), !excludeData);
         ASSERT_EQ(card->FieldCount(), original->FieldCount());
         for (int i = 0; i < card->FieldCount(); ++i) {
             const CardField& got = *card->FieldAt(i);
