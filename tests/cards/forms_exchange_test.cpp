@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "base/file_faults.h"
 #include "base/strings.h"
 #include "base/text.h"
 #include "cards/field_display.h"
@@ -111,6 +112,37 @@ TEST_F(FormsFlowTest, ExportTellsHowItWent) {
     EXPECT_EQ(user.said[1].caption, 20500);
     // A folder is no card: nothing happens.
     EXPECT_TRUE(ExportForm(source_, source_.ParentIndexOf(index), options, user).empty());
+}
+
+// A write that fails anywhere leaves no forms file behind, and the failure is told.
+TEST_F(FormsFlowTest, AFailedWriteLeavesNoFormsFile) {
+    using Mode = FileFaults::Mode;
+    const int index = AddRichCard(u"Visa");
+    const std::u16string out = dir_.Path(u"out");
+    for (const Mode mode : {Mode::FailOnce, Mode::DiskFull}) {
+        for (int k = 1;; ++k) {
+            SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(mode) << ", step " << k);
+            std::filesystem::remove_all(std::filesystem::path(out));
+            ScriptedQuestions user;
+            FormExportOptions options;
+            options.folder = out;
+            FileFaults faults(k, mode);
+            std::u16string path;
+            {
+                ScopedFileFaults installed(faults);
+                path = ExportForm(source_, index, options, user);
+            }
+            if (!faults.Fired()) {
+                EXPECT_FALSE(path.empty());
+                EXPECT_GT(k, 2);
+                break;
+            }
+            EXPECT_TRUE(path.empty());
+            EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(out)));
+            ASSERT_EQ(user.said.size(), 1u);
+            EXPECT_EQ(user.said[0].text, S(23017));
+        }
+    }
 }
 
 TEST_F(FormsFlowTest, ImportAsksWithTheFormsDescriptionAndNoAddsNothing) {
