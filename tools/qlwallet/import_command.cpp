@@ -29,7 +29,12 @@ int RunImport(const Arguments& args) {
     return result.status == ql::TABLE_SAVE_FAILED ? EXIT_FAILED : EXIT_OK;
 }
 
-const CommandRegistration kImport({"import", "FILE TABLE [--yes]", {}, RunImport});
+const CommandRegistration kImport({.name = "import",
+                                   .usage = "FILE TABLE [--yes]",
+                                   .flags = {"yes"},
+                                   .minWords = 2,
+                                   .maxWords = 2,
+                                   .run = RunImport});
 
 }  // namespace
 }  // namespace qlwallet
