@@ -24,6 +24,10 @@ FaultVerdict FileFaults::Decide(FileOp op) {
             return count_ == failAt_ ? FaultVerdict::Fail : FaultVerdict::Proceed;
         case Mode::FailFromThen:
             return count_ >= failAt_ ? FaultVerdict::Fail : FaultVerdict::Proceed;
+        case Mode::DiskFull:
+            if (count_ < failAt_ || op != FileOp::Write) return FaultVerdict::Proceed;
+            writeRefused_ = true;
+            return FaultVerdict::Fail;
         case Mode::PowerLoss:
             if (count_ < failAt_) return FaultVerdict::Proceed;
             return count_ == failAt_ && op == FileOp::Write ? FaultVerdict::Tear

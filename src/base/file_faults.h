@@ -26,6 +26,8 @@ class FileFaults {
         FailOnce,      // the chosen operation fails, the rest proceed (a passing I/O error)
         FailFromThen,  // the chosen operation and all later ones fail (disk full, media gone)
         PowerLoss,     // the chosen write lands half, everything after is dropped silently
+        DiskFull,      // every write from the chosen operation on fails; creating, shortening,
+                       // flushing and removing files still work, as on a full disk
     };
     struct Step {
         FileOp op;
@@ -40,7 +42,11 @@ class FileFaults {
     void SkipFlushes() { skipFlushes_ = true; }
 
     int Operations() const { return count_; }
-    bool Fired() const { return mode_ != Mode::None && count_ >= failAt_; }
+    // Whether the fault happened: the chosen operation was reached (on a full disk: a write
+    // was refused).
+    bool Fired() const {
+        return mode_ == Mode::DiskFull ? writeRefused_ : mode_ != Mode::None && count_ >= failAt_;
+    }
     bool PowerLost() const { return mode_ == Mode::PowerLoss && Fired(); }
     const std::vector<Step>& Trace() const { return trace_; }
 
@@ -53,6 +59,7 @@ class FileFaults {
     Mode mode_ = Mode::None;
     int count_ = 0;
     bool skipFlushes_ = false;
+    bool writeRefused_ = false;
     std::vector<Step> trace_;
 };
 

@@ -26,6 +26,7 @@ enum ExchangeString : int {
     IDS_TABLE_MORE_COLUMNS = 22073,
     IDS_TABLE_IMPORT_ALL = 22074,
     IDS_TABLE_IMPORTED = 22075,
+    IDS_TABLE_SAVE_FAILED = 22076,  // the cards could not be written: none was imported
     IDS_EXPORT_SEPARATOR = 22138,
     IDS_EXPORT_HEADING = 22142,
     IDS_EXPORT_WALLET_NAME = 22143,  // %s: the wallet's name

@@ -27,15 +27,19 @@ bool OpenForReading(File& file, const std::u16string& path) {
            FileOpenError::None;
 }
 
-// Writes the forms file; false on any failure.
+// Writes the forms file; false on any failure, which leaves no file behind: a part of a form
+// must not pass for one.
 bool WriteFormFile(const CardRecord& card, const std::u16string& path,
                    const FormExportOptions& options, const Clock& clock) {
     File file;
     if (file.Open(path, FileAccess::ReadWrite, FileShare::ShareRead, FileCreate::CreateAlways) !=
         FileOpenError::None)
         return false;
-    return WriteFormsFile(card, file, options.excludeData, options.author, options.description,
-                          clock) == FORMS_WRITE_OK;
+    const bool written = WriteFormsFile(card, file, options.excludeData, options.author,
+                                        options.description, clock) == FORMS_WRITE_OK;
+    file.Close();
+    if (!written) (void)RemoveFile(path);
+    return written;
 }
 
 }  // namespace

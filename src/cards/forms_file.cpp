@@ -54,6 +54,16 @@ bool RekeyName(ItemHeader& item, std::shared_ptr<const CipherKey> key, const Clo
     return name.empty() || item.SetName(name);
 }
 
+// What a form shared without its data keeps: names, types, lists, colours and the display;
+// every value, the background image, the sound and the attachments stay behind.
+void LeaveOutData(CardRecord& card) {
+    for (int i = 0; i < card.FieldCount(); ++i) card.FieldAt(i)->SetValue(u"");  // date/time too
+    card.RemoveImage();
+    card.RemoveSound();
+    for (int slot = 0; slot < CardRecord::kAttachmentSlots; ++slot)
+        (void)card.RemoveAttachment(slot);
+}
+
 }  // namespace
 
 std::shared_ptr<const CipherKey> FormsFileKey() {
@@ -101,8 +111,7 @@ int WriteFormsFile(const CardRecord& card, File& file, bool excludeData, std::u1
         CardRecord copy(card);
         copy.Header().ClearIds();
         if (!RekeyName(copy.Header(), FormsFileKey(), clock)) return FORMS_WRITE_NO_CARD;
-        if (excludeData)
-            for (int i = 0; i < copy.FieldCount(); ++i) copy.FieldAt(i)->SetValue(u"");
+        if (excludeData) LeaveOutData(copy);
 
         FormsFileHeader header;
         header.Stamp(clock.Now());

@@ -85,9 +85,10 @@ enum FormsFileWriteCode : int {
 };
 
 // Writes the header and a copy of the card at the file's position: identifiers zeroed, name and
-// contents under the forms-file key; with `excludeData` every field value (text and date/time)
-// is left out, so only names, types, lists, colours and display settings travel. The card
-// itself is not touched. A FormsFileWriteCode or the card writer's result.
+// contents under the forms-file key; with `excludeData` every field value (text and date/time),
+// the background image, the sound and the attachments are left out, so only names, types,
+// lists, colours and display settings travel. The card itself is not touched. A FormsFileWriteCode
+// or the card writer's result.
 [[nodiscard]] int WriteFormsFile(const CardRecord& card, File& file, bool excludeData,
                                  std::u16string_view author, std::u16string_view description,
                                  const Clock& clock = LocalClock());

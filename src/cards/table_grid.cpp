@@ -7,22 +7,71 @@ namespace ql {
 namespace {
 
 constexpr std::u16string_view kCardNameLabel = u"Card Name";
+constexpr char16_t kQuote = u'"';
 
 std::u16string Unquoted(std::u16string_view cell) {
-    if (!cell.empty() && cell.back() == u'"') cell.remove_suffix(1);
-    if (!cell.empty() && cell.front() == u'"') cell.remove_prefix(1);
+    if (!cell.empty() && cell.back() == kQuote) cell.remove_suffix(1);
+    if (!cell.empty() && cell.front() == kQuote) cell.remove_prefix(1);
     return std::u16string(cell);
 }
 
-std::vector<std::u16string> SplitRow(std::u16string_view line) {
-    std::vector<std::u16string> cells;
-    for (;;) {
-        const std::size_t tab = line.find(u'\t');
-        cells.push_back(Unquoted(line.substr(0, tab)));
-        if (tab == std::u16string_view::npos) return cells;
-        line.remove_prefix(tab + 1);
+// Reads the table cell by cell.
+class CellReader {
+  public:
+    explicit CellReader(std::u16string_view text)
+        : text_(text), rowEnd_(text.find(u'\r') != std::u16string_view::npos ? u'\r' : u'\n') {}
+
+    bool AtEnd() const { return pos_ >= text_.size(); }
+
+    // The next cell; `rowEnded` tells whether a line end or the end of the text followed it.
+    std::u16string Next(bool& rowEnded) {
+        std::u16string cell;
+        if (!ReadQuoted(cell)) cell = ReadPlain();
+        rowEnded = AtEnd() || text_[pos_] != u'\t';
+        if (!AtEnd()) ++pos_;  // the TAB or the line end
+        if (rowEnded && rowEnd_ == u'\r' && !AtEnd() && text_[pos_] == u'\n') ++pos_;
+        return cell;
     }
-}
+
+  private:
+    bool EndsCell(std::size_t at) const {
+        return at >= text_.size() || text_[at] == u'\t' || text_[at] == rowEnd_;
+    }
+
+    // A quoted cell as spreadsheet programs write it; false (nothing read) when the cell does
+    // not begin with a quote or has no closing quote before a TAB, a line end or the end.
+    bool ReadQuoted(std::u16string& cell) {
+        if (AtEnd() || text_[pos_] != kQuote) return false;
+        for (std::size_t from = pos_ + 1;;) {
+            const std::size_t quote = text_.find(kQuote, from);
+            if (quote == std::u16string_view::npos) return false;
+            cell.append(text_.substr(from, quote - from));
+            if (quote + 1 < text_.size() && text_[quote + 1] == kQuote) {
+                cell += kQuote;
+                from = quote + 2;
+                continue;
+            }
+            if (!EndsCell(quote + 1)) {
+                cell.clear();
+                return false;
+            }
+            pos_ = quote + 1;
+            return true;
+        }
+    }
+
+    std::u16string ReadPlain() {
+        std::size_t end = pos_;
+        while (!EndsCell(end)) ++end;
+        std::u16string cell = Unquoted(text_.substr(pos_, end - pos_));
+        pos_ = end;
+        return cell;
+    }
+
+    std::u16string_view text_;
+    const char16_t rowEnd_;
+    std::size_t pos_ = 0;
+};
 
 }  // namespace
 
@@ -33,25 +82,24 @@ std::u16string DecodeTableText(std::span<const uint8_t> bytes, uint32_t codePage
             text[i] = static_cast<char16_t>(bytes[2 + 2 * i] | bytes[3 + 2 * i] << 8);
         return text;
     }
-    return AnsiToUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                       codePage);
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (text.starts_with("\xEF\xBB\xBF")) return Utf8ToUtf16(text.substr(3));
+    return AnsiToUtf16(text, codePage);
 }
 
 TableGrid TableGrid::Parse(std::u16string_view text) {
     TableGrid grid;
-    while (!text.empty()) {
-        const std::size_t cr = text.find(u'\r');
-        const std::u16string_view line = text.substr(0, cr);
-        if (cr == std::u16string_view::npos) {
-            text = {};
-        } else {
-            text.remove_prefix(cr + 1);
-            if (!text.empty() && text.front() == u'\n') text.remove_prefix(1);
-        }
-        std::vector<std::u16string> cells = SplitRow(line);
+    CellReader reader(text);
+    std::vector<std::u16string> cells;
+    // A TAB at the very end still opens one more (empty) cell.
+    while (!reader.AtEnd() || !cells.empty()) {
+        bool rowEnded = false;
+        cells.push_back(reader.Next(rowEnded));
+        if (!rowEnded) continue;
         if (grid.rows_.empty()) grid.columns_ = static_cast<int>(cells.size());
         if (static_cast<int>(cells.size()) > grid.columns_) cells.resize(grid.columns_);
         grid.rows_.push_back(std::move(cells));
+        cells.clear();
     }
     return grid;
 }

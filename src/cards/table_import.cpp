@@ -58,14 +58,27 @@ class TableImporter {
     }
 
   private:
+    // Ends the batch of the imported cards. A batch that could not be written leaves none of
+    // them in the wallet.
     TableImportResult Stop(TableImportStatus status) {
+        if (inBatch_ && !wallet_.EndBatch()) {
+            status = TABLE_SAVE_FAILED;
+            result_.cards.clear();
+            result_.folderIndex = -1;
+        }
+        inBatch_ = false;
         result_.status = status;
-        if (!result_.cards.empty())
+        if (status == TABLE_SAVE_FAILED)
+            questions_.Tell(UiString(IDS_TABLE_SAVE_FAILED), CAPTION_ERROR, ICON_STOP);
+        else if (!result_.cards.empty())
             questions_.Tell(UiString(IDS_TABLE_IMPORTED), CAPTION_INFORMATION, ICON_INFORMATION);
         return result_;
     }
 
+    // The folder and its cards are one batch, which reaches the disk when the import ends.
     bool MakeFolder() {
+        if (!wallet_.BeginBatch()) return false;
+        inBatch_ = true;
         auto folder = wallet_.NewFolder(ItemId{}, false);
         if (!folder) return false;
         const std::u16string today =
@@ -107,6 +120,7 @@ class TableImporter {
     ExchangeQuestions& questions_;
     const Locale& locale_;
     TableImportResult result_;
+    bool inBatch_ = false;
 };
 
 }  // namespace

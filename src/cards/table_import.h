@@ -14,11 +14,13 @@ namespace ql {
 class Wallet;
 
 enum TableImportStatus : int {
-    TABLE_DONE = 0,         // every card row was answered (imported or skipped)
-    TABLE_UNREADABLE = 1,   // missing, unreadable or empty file (string 22070)
-    TABLE_BAD_LAYOUT = 2,   // not a card table (string 22071)
-    TABLE_CANCELLED = 3,    // the user answered Cancel
-    TABLE_SAVE_FAILED = 4,  // the wallet refused the folder or a card; the import stopped
+    TABLE_DONE = 0,        // every card row was answered (imported or skipped)
+    TABLE_UNREADABLE = 1,  // missing, unreadable or empty file (string 22070)
+    TABLE_BAD_LAYOUT = 2,  // not a card table (string 22071)
+    TABLE_CANCELLED = 3,   // the user answered Cancel
+    // The folder or a card could not be saved; the import stopped. When the wallet could not
+    // write them (a full disk), none of the cards is in it.
+    TABLE_SAVE_FAILED = 4,
 };
 
 struct TableImportResult {
@@ -40,6 +42,7 @@ std::u16string TableRowQuestion(const TableGrid& grid, int row);
 // Imports the table file at `path` into the wallet, asking about each card (Yes imports, No
 // skips, Cancel stops); from the fifth card of a file of at least ten cards the user may once
 // choose to import all the rest without being asked. Failures and the final count are told.
+// The new folder and its cards are one batch that reaches the disk when the import ends.
 TableImportResult ImportTable(Wallet& wallet, const std::u16string& path,
                               ExchangeQuestions& questions, const Locale& locale = UserLocale());
 

@@ -9,9 +9,9 @@
 #include "base/ui_string.h"
 #include "cards/exchange_strings.h"
 #include "cards/field_display.h"
-#include "store/wallet_tree.h"
 #include "store/card_record.h"
 #include "store/wallet.h"
+#include "store/wallet_tree.h"
 
 namespace ql {
 namespace {
@@ -21,13 +21,20 @@ constexpr std::u16string_view kMaskedPin = u"********";
 constexpr std::size_t kFlushBytes = 64 * 1024;
 
 // A UTF-16 little-endian text file with a byte-order mark and CR LF line ends, written in
-// large pieces. Remembers whether every byte reached the file.
+// large pieces. A file that did not reach the disk whole is removed again, also when the export
+// ends early: a part of an export must not pass for one.
 class TextFileWriter {
   public:
+    TextFileWriter() = default;
+    ~TextFileWriter() { Discard(); }
+    TextFileWriter(const TextFileWriter&) = delete;
+    TextFileWriter& operator=(const TextFileWriter&) = delete;
+
     bool Create(const std::u16string& path) {
         if (file_.Open(path, FileAccess::ReadWrite, FileShare::ShareRead,
                        FileCreate::CreateAlways) != FileOpenError::None)
             return false;
+        path_ = path;
         buffer_ = {0xFF, 0xFE};
         return true;
     }
@@ -39,11 +46,16 @@ class TextFileWriter {
         if (buffer_.size() >= kFlushBytes) Flush();
     }
 
-    // Writes what is left; whether the whole text reached the file.
+    // Writes what is left; whether the whole text reached the file, which is removed if not.
     bool Close() {
         Flush();
+        if (!ok_) {
+            Discard();
+            return false;
+        }
         file_.Close();
-        return ok_;
+        path_.clear();
+        return true;
     }
 
   private:
@@ -55,8 +67,14 @@ class TextFileWriter {
         if (ok_ && !buffer_.empty()) ok_ = file_.Write(buffer_.data(), buffer_.size()) == RECORD_OK;
         buffer_.clear();
     }
+    void Discard() {
+        file_.Close();
+        if (!path_.empty()) (void)RemoveFile(path_);
+        path_.clear();
+    }
 
     File file_;
+    std::u16string path_;  // the file while it is not yet written whole
     std::vector<uint8_t> buffer_;
     bool ok_ = true;
 };

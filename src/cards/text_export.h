@@ -54,7 +54,8 @@ struct TextExportResult {
 };
 
 // Writes the text file (and the attachment files) for options.items 0, 1 or 2. Nothing is
-// written when the selection does not fit the items or the text file cannot be created; a
+// written when the selection does not fit the items or the text file cannot be created; a text
+// file that cannot be written whole is removed again (attachment files likewise, one by one); a
 // card that cannot be loaded is left out. The time of the export is the wallet's clock's.
 TextExportResult WriteTextExport(Wallet& wallet, const ExportOptions& options,
                                  const Locale& locale = UserLocale());

@@ -1,8 +1,9 @@
 // Conversion between the core's UTF-16 and the 8-bit text of the system code page, which the
 // previous wallet generation used for passwords and form definition files. The Windows side
-// answers with the system's ANSI code page; portable code and tests use Windows-1252.
+// converts with the system's ANSI code page; portable code and tests use Windows-1252.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,20 @@ class CodePage {
 
     // Characters without a byte in the code page become '?'; the result then says false.
     [[nodiscard]] virtual bool FromUtf16(std::u16string_view text, std::string& bytes) const = 0;
+};
+
+// An ANSI code page by its number, through base/ansi_text.h: the platform's conversion on
+// Windows, Windows-1252 on other systems.
+class AnsiCodePage final : public CodePage {
+  public:
+    explicit AnsiCodePage(uint32_t number) : number_(number) {}
+    uint32_t Number() const { return number_; }
+
+    std::u16string ToUtf16(std::string_view bytes) const override;
+    [[nodiscard]] bool FromUtf16(std::u16string_view text, std::string& bytes) const override;
+
+  private:
+    uint32_t number_;
 };
 
 // Windows-1252: Latin-1 with printable characters in 0x80-0x9F. Its five unassigned bytes

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/file.h"
 #include "base/ui_string.h"
 #include "cards/card_field.h"
 #include "legacy/form_definitions.h"
@@ -14,6 +15,7 @@
 #include "legacy/legacy_wallet.h"
 #include "store/builtin_forms.h"
 #include "store/form_ref.h"
+#include "store/journal.h"
 #include "store/wallet.h"
 
 namespace ql {
@@ -98,10 +100,11 @@ void AddDisplay(CardRecord& card, const LegacyCard& legacy) {
     card.SetDisplayWord(kDisplayNameColour, legacy.color);
 }
 
-void ConvertCard(Wallet& wallet, LegacyWallet& legacy, const LegacyCard& old, const ItemId& folder,
+// False when the card could not be written.
+bool ConvertCard(Wallet& wallet, LegacyWallet& legacy, const LegacyCard& old, const ItemId& folder,
                  const std::vector<LegacyForm>& customForms) {
     std::unique_ptr<CardRecord> card = wallet.NewCardRecord(folder);
-    if (!card) return;
+    if (!card) return false;
     (void)card->Header().SetName(old.name);
     // A block that cannot be read leaves the card with its name only.
     if (const std::optional<LegacyDataBlock> block = legacy.ReadDataBlock(old)) {
@@ -109,26 +112,58 @@ void ConvertCard(Wallet& wallet, LegacyWallet& legacy, const LegacyCard& old, co
         AddImageAndSound(*card, old, *block);
         AddDisplay(*card, old);
     }
-    (void)wallet.SaveCard(*card);
+    return wallet.SaveCard(*card) >= 0;
 }
 
-void ConvertFolder(Wallet& wallet, LegacyWallet& legacy, const LegacyFolder& old,
+// The folder and its cards; false as soon as one of them could not be written. Running out of
+// memory for the list of its cards throws: no card may go missing unreported.
+bool ConvertFolder(Wallet& wallet, LegacyWallet& legacy, const LegacyFolder& old,
                    const std::vector<LegacyForm>& customForms) {
     std::unique_ptr<ItemHeader> folder = wallet.NewFolder(ItemId{}, false);
-    if (!folder) return;
+    if (!folder) return false;
     (void)folder->SetName(old.name);
     folder->SetIcon(old.icon);
     folder->SetDefaultForm(DefaultFormFor(old.formCode));
-    if (wallet.SaveFolder(*folder) < 0) return;  // skipped with its cards
-    std::vector<LegacyCard> cards;
-    try {
-        cards = legacy.CardsOfFolder(old.number);
-    } catch (const std::bad_alloc&) {
-        return;  // the folder stays, without its cards
+    if (wallet.SaveFolder(*folder) < 0) return false;
+    for (const LegacyCard& card : legacy.CardsOfFolder(old.number)) {
+        if (!ConvertCard(wallet, legacy, card, folder->Id(), customForms)) return false;
     }
-    for (const LegacyCard& card : cards)
-        ConvertCard(wallet, legacy, card, folder->Id(), customForms);
+    return true;
 }
+
+// Every folder with its cards as one batch, which reaches the disk at its end (one flush for
+// the whole conversion, not one per card). False when anything could not be written.
+bool ConvertContents(Wallet& wallet, LegacyWallet& legacy,
+                     const std::vector<LegacyForm>& customForms) {
+    if (!wallet.BeginBatch()) return false;
+    bool written = true;
+    for (const LegacyFolder& folder : legacy.Folders()) {
+        written = ConvertFolder(wallet, legacy, folder, customForms);
+        if (!written) break;  // the batch is void now: later changes would fail too
+    }
+    return wallet.EndBatch() && written;
+}
+
+// Removes the new wallet (and a journal its failed writes left) unless it is kept: a wallet
+// that holds only part of the old one must not pass for its conversion.
+class NewWalletCleanup {
+  public:
+    NewWalletCleanup(Wallet& wallet, const std::u16string& path) : wallet_(wallet), path_(path) {}
+    ~NewWalletCleanup() {
+        if (keep_) return;
+        wallet_.ReleaseWallet();  // Windows removes no file that is still open
+        (void)RemoveFile(path_);
+        (void)RemoveFile(JournalPath(path_));
+    }
+    NewWalletCleanup(const NewWalletCleanup&) = delete;
+    NewWalletCleanup& operator=(const NewWalletCleanup&) = delete;
+    void Keep() { keep_ = true; }
+
+  private:
+    Wallet& wallet_;
+    const std::u16string& path_;
+    bool keep_ = false;
+};
 
 int Convert(const std::u16string& legacyPath, std::u16string_view password, std::u16string& newPath,
             const LegacyConversionSetup& setup) {
@@ -162,14 +197,17 @@ int Convert(const std::u16string& legacyPath, std::u16string_view password, std:
         default:
             return LEGACY_CREATE_FAILED;
     }
-    if (legacy.Folders().empty()) return LEGACY_NO_FOLDERS;
-    if (wallet->OpenWallet(newPath, password, false) != OPEN_OK) return LEGACY_CREATE_FAILED;
-
-    for (const LegacyFolder& folder : legacy.Folders()) {
-        ConvertFolder(*wallet, legacy, folder, customForms);
+    NewWalletCleanup cleanup(*wallet, newPath);
+    if (legacy.Folders().empty()) {
+        cleanup.Keep();  // the new, empty wallet stays
+        return LEGACY_NO_FOLDERS;
     }
-    // A new wallet whose sections could not be written is not reported as converted.
-    return wallet->CloseWallet(true) == CLOSE_OK ? LEGACY_CONVERTED : LEGACY_CREATE_FAILED;
+    if (wallet->OpenWallet(newPath, password, false) != OPEN_OK) return LEGACY_CREATE_FAILED;
+    if (!ConvertContents(*wallet, legacy, customForms)) return LEGACY_WRITE_FAILED;
+    // A new wallet whose sections could not be written is no conversion either.
+    if (wallet->CloseWallet(true) != CLOSE_OK) return LEGACY_WRITE_FAILED;
+    cleanup.Keep();
+    return LEGACY_CONVERTED;
 }
 
 }  // namespace

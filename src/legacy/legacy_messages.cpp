@@ -1,8 +1,8 @@
 #include "legacy/legacy_messages.h"
 
+#include "base/text_format.h"
 #include "legacy/legacy_path.h"
 #include "legacy/legacy_result.h"
-#include "legacy/text_format.h"
 
 namespace ql {
 namespace {
@@ -48,6 +48,8 @@ LegacyMessage LegacyResultMessage(int result, std::u16string_view legacyPath,
             return {FormatText(u"%s%s", {text(IDS_LEGACY_TARGET_EXISTS), heading})};
         case LEGACY_CREATE_FAILED:
             return {WithCode(IDS_LEGACY_CREATE_FAILED, heading, result, text)};
+        case LEGACY_WRITE_FAILED:
+            return {WithCode(IDS_LEGACY_WRITE_FAILED, heading, result, text)};
         case LEGACY_NO_FOLDERS:
             return {FormatText(u"%s%s", {text(IDS_LEGACY_NO_FOLDERS), heading}),
                     MessageIcon::Information};

@@ -19,6 +19,7 @@ constexpr int IDS_LEGACY_TARGET_EXISTS = 22017;
 constexpr int IDS_LEGACY_NO_FOLDERS = 22018;
 constexpr int IDS_LEGACY_CONVERTED = 22019;       // the new file's name
 constexpr int IDS_LEGACY_NO_DEFINITIONS = 22022;  // the program's folder
+constexpr int IDS_LEGACY_WRITE_FAILED = 22023;    // the new wallet was written in part only
 constexpr int IDS_LEGACY_NOTES_FIELD = 30003;     // the name of the field that takes a card's notes
 
 // Where numbered strings come from; UiString (the current language) unless a test says.

@@ -13,5 +13,8 @@ constexpr int LEGACY_TARGET_EXISTS = 7;    // a file with the new wallet's name 
 constexpr int LEGACY_CREATE_FAILED = 8;    // the new wallet cannot be created or opened
 constexpr int LEGACY_NO_FOLDERS = 9;       // the new, empty wallet stays
 constexpr int LEGACY_NO_DEFINITIONS = 10;  // the custom form definition file was not found
+// A folder or card could not be written into the new wallet (a full disk, a failing medium):
+// the incomplete new wallet is removed again.
+constexpr int LEGACY_WRITE_FAILED = 11;
 
 }  // namespace ql

@@ -20,7 +20,6 @@ inline constexpr char16_t kSampleWalletPath[] = u"\\Samples\\My Sample Wallet.ql
 
 inline constexpr uint32_t kSetupLevel = 6;
 inline constexpr std::size_t kPlacementSize = 44;  // a window placement record
-inline constexpr std::size_t kMaxKeyPath = 260;
 inline constexpr std::size_t kMaxPath = 260;
 // String values are read into 512 bytes: 255 characters and the terminator.
 inline constexpr std::size_t kSettingsStringCapacity = 256;

@@ -1,6 +1,6 @@
 #include "shell/wallet_open.h"
 
-#include "legacy/text_format.h"
+#include "base/text_format.h"
 #include "store/wallet.h"
 
 namespace ql {

@@ -57,6 +57,12 @@ TEST(FileFaultsTest, TheChosenOperationFailsOrKillsTheProcess) {
          {ok, RECORD_FAILED, RECORD_OK, true, true}},
         {Mode::FailOnce, 4, true, "aaaabb", {ok, RECORD_OK, RECORD_OK, false, true}},
         {Mode::FailFromThen, 3, true, "aaaa", {ok, RECORD_OK, RECORD_FAILED, false, false}},
+        // A full disk refuses writes only: the file is still flushed and its end set.
+        {Mode::DiskFull,
+         3,
+         true,
+         std::string("aaaa\0\0", 6),
+         {ok, RECORD_OK, RECORD_FAILED, true, true}},
         {Mode::FailOnce,
          1,
          false,
@@ -87,6 +93,18 @@ TEST(FileFaultsTest, TheChosenOperationFailsOrKillsTheProcess) {
         if (c.expected.open == ok) {
             EXPECT_EQ(faults.Operations(), 5);
         }
+    }
+}
+
+TEST(FileFaultsTest, AFullDiskHasStruckOnlyWhenAWriteWasRefused) {
+    for (const auto& [at, fired] : {std::pair{3, true}, std::pair{4, false}}) {
+        TempDir dir;
+        FileFaults faults(at, FileFaults::Mode::DiskFull);
+        {
+            ScopedFileFaults installed(faults);
+            (void)RunScript(dir.Path(u"script.bin"));
+        }
+        EXPECT_EQ(faults.Fired(), fired) << at;
     }
 }
 

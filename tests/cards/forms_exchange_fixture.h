@@ -1,5 +1,6 @@
 // Two wallets on one fixed clock, and a card with one field of each kind that travels in a
-// forms file: text, PIN, selection list, date, check box, with a custom icon and an attachment.
+// forms file: text, PIN, selection list, date, check box, with a custom icon, an attachment, a
+// background image and a sound.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -60,6 +61,13 @@ class FormsExchangeTest : public ::testing::Test {
         attachment.data = {9, 8, 7};
         attachment.fileName = u"scan.png";
         card->AddAttachment(attachment);
+        CardImage image;
+        image.SetFile({'B', 'M', 1, 2}, u"sky.bmp");
+        card->SetImage(std::move(image));
+        CardSound sound;
+        sound.data = {'R', 'I', 'F', 'F'};
+        sound.fileName = u"ding.wav";
+        card->SetSound(std::move(sound));
         return source_.SaveCard(*card);
     }
 };

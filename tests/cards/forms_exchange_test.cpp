@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "base/file_faults.h"
 #include "base/strings.h"
 #include "base/text.h"
 #include "cards/field_display.h"
@@ -32,7 +33,8 @@ class FormsFlowTest : public FormsExchangeTest {
 };
 
 // A form travels from one wallet to another with its names, types, lists, colours and icon;
-// its values travel too unless they are excluded.
+// its data (values, attachments, background image, sound) travels too unless it is excluded:
+// sharing a form must not leak documents.
 TEST_F(FormsFlowTest, FormTravelsBetweenWallets) {
     for (const bool excludeData : {false, true}) {
         SCOPED_TRACE(excludeData ? "values excluded" : "values included");
@@ -52,7 +54,9 @@ TEST_F(FormsFlowTest, FormTravelsBetweenWallets) {
                                        card->Header().CustomIconBytes().end()),
                   (std::vector<uint8_t>{1, 2, 3, 4, 5}));
         EXPECT_EQ(card->Display(), original->Display());
-        EXPECT_EQ(card->AttachmentCount(), 1);
+        EXPECT_EQ(card->AttachmentCount(), excludeData ? 0 : 1);
+        EXPECT_EQ(card->Image().has_value(), !excludeData);
+        EXPECT_EQ(card->Sound().has_value(), !excludeData);
         ASSERT_EQ(card->FieldCount(), original->FieldCount());
         for (int i = 0; i < card->FieldCount(); ++i) {
             const CardField& got = *card->FieldAt(i);
@@ -108,6 +112,37 @@ TEST_F(FormsFlowTest, ExportTellsHowItWent) {
     EXPECT_EQ(user.said[1].caption, 20500);
     // A folder is no card: nothing happens.
     EXPECT_TRUE(ExportForm(source_, source_.ParentIndexOf(index), options, user).empty());
+}
+
+// A write that fails anywhere leaves no forms file behind, and the failure is told.
+TEST_F(FormsFlowTest, AFailedWriteLeavesNoFormsFile) {
+    using Mode = FileFaults::Mode;
+    const int index = AddRichCard(u"Visa");
+    const std::u16string out = dir_.Path(u"out");
+    for (const Mode mode : {Mode::FailOnce, Mode::DiskFull}) {
+        for (int k = 1;; ++k) {
+            SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(mode) << ", step " << k);
+            std::filesystem::remove_all(std::filesystem::path(out));
+            ScriptedQuestions user;
+            FormExportOptions options;
+            options.folder = out;
+            FileFaults faults(k, mode);
+            std::u16string path;
+            {
+                ScopedFileFaults installed(faults);
+                path = ExportForm(source_, index, options, user);
+            }
+            if (!faults.Fired()) {
+                EXPECT_FALSE(path.empty());
+                EXPECT_GT(k, 2);
+                break;
+            }
+            EXPECT_TRUE(path.empty());
+            EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(out)));
+            ASSERT_EQ(user.said.size(), 1u);
+            EXPECT_EQ(user.said[0].text, S(23017));
+        }
+    }
 }
 
 TEST_F(FormsFlowTest, ImportAsksWithTheFormsDescriptionAndNoAddsNothing) {

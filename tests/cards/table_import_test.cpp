@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/file_faults.h"
 #include "base/strings.h"
 #include "base/text.h"
 #include "scripted_questions.h"
@@ -36,10 +37,23 @@ TEST(TableGrid, SplitsRowsAndCells) {
         // A missing cell is empty; cells past the last column are dropped, not moved down.
         {u"Card Name\tA\tB\r\nx\r\ny\t1\t2\t3\t4\r\nz\t\t5\r\n",
          {u"Card Name|A|B", u"x||", u"y|1|2", u"z||5"}},
-        // One quote is dropped at each end.
-        {u"\"Card Name\"\t\"A\r\n\"x\"\"\t\"\r\n", {u"Card Name|A", u"x\"|"}},
+        // Quoted cells; in the second row the doubled quote stands for one, and the TAB lies
+        // between the quotes.
+        {u"\"Card Name\"\t\"A\r\n\"x\"\"\t\"\r\n", {u"Card Name|A", u"x\"\t|"}},
+        // Unquoted cells lose one quote at each end.
+        {u"Card Name\tA\r\nx\"\t\"y\r\n", {u"Card Name|A", u"x|y"}},
         // An LF inside a row belongs to its cell.
         {u"Card Name\tA\r\nx\ty\nz\r\n", {u"Card Name|A", u"x|y\nz"}},
+        // In a file without CR an LF ends the row; a TAB at the end opens an empty cell.
+        {u"Card Name\tA\nx\t1\ny\t", {u"Card Name|A", u"x|1", u"y|"}},
+        // Quoted cells as spreadsheet programs write them: TABs, line breaks and doubled
+        // quotes inside, in either kind of file.
+        {u"Card Name\tA\tB\r\n\"x\"\t\"a\tb\"\t\"say \"\"hi\"\"\"\r\n\"l1\r\nl2\"\t\"\"\t3\r\n",
+         {u"Card Name|A|B", u"x|a\tb|say \"hi\"", u"l1\r\nl2||3"}},
+        {u"Card Name\tA\n\"x\"\t\"one\ntwo\"\n", {u"Card Name|A", u"x|one\ntwo"}},
+        // A quote that closes nothing before a TAB or line end: read as an unquoted cell.
+        {u"Card Name\tA\r\n\"Hi\" you\t\"x\r\n\"y\"z\t2\r\n",
+         {u"Card Name|A", u"Hi\" you|x", u"y\"z|2"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RowsOf(TableGrid::Parse(c.text)), c.rows) << Utf16ToUtf8(c.text);
@@ -60,9 +74,10 @@ TEST(TableGrid, KnowsACardTableAndItsCardRows) {
         {u"card name\tA\r\nx\t1\r\n", true, 1},
         {u"CARD NAME\tA\r\nx\t1\r\ny\t2\r\n\t\r\n", true, 2},  // an empty last name: no card
         {u"Name\tA\r\nx\t1\r\n", false, 1},
-        {u"Card Name\r\nx\r\n", false, 1},    // no field column
-        {u"Card Name\tA\r\n", false, 0},      // no card row
-        {u"Card Name\tA\nx\t1\n", false, 0},  // no CR: one row
+        {u"Card Name\r\nx\r\n", false, 1},        // no field column
+        {u"Card Name\tA\r\n", false, 0},          // no card row
+        {u"Card Name\tA\nx\t1\n", true, 1},       // no CR at all: LF ends the rows
+        {u"Card Name\tA\r\"x\ny\"\t1", true, 1},  // a quoted line break ends no row
         {u"", false, 0},
     };
     for (const Case& c : cases) {
@@ -79,6 +94,8 @@ TEST(TableGrid, ReadsUtf16AfterTheByteOrderMarkAndAnsiOtherwise) {
     EXPECT_EQ(DecodeTableText(ansi, 1252), u"A\u20AC\u00E9\u0081\u00FF");
     const std::vector<uint8_t> lone = {0xFF};
     EXPECT_EQ(DecodeTableText(lone, 1252), u"\u00FF");
+    const std::vector<uint8_t> utf8 = {0xEF, 0xBB, 0xBF, 'A', 0xE2, 0x82, 0xAC, 0xC3, 0xA9};
+    EXPECT_EQ(DecodeTableText(utf8, 1252), u"A\u20AC\u00E9");
 }
 
 class TableImportTest : public WalletTest {
@@ -161,6 +178,31 @@ TEST_F(TableImportTest, AnAnsiTableIsReadThroughTheCodePage) {
     EXPECT_EQ(card->FieldAt(0)->Value(), u"\u201Cx\u201D");
 }
 
+// What a spreadsheet program saves as "Unicode text" (UTF-16, quoted cells, CR LF), and the
+// same table as UTF-8 with a byte-order mark and LF line ends, give the same cards.
+TEST_F(TableImportTest, ASpreadsheetsQuotedCellsImportAsTheyWereTyped) {
+    const std::u16string table =
+        u"Card Name\tNote\tPassword\r\n\"Mail\"\t\"first\tsecond\nthird\"\t\"say \"\"hi\"\"\"\r\n"
+        u"Bank\tplain\t42\r\n";
+    std::u16string lf = table;
+    for (std::size_t at; (at = lf.find(u"\r\n")) != std::u16string::npos;) lf.erase(at, 1);
+    const std::string utf8 = "\xEF\xBB\xBF" + Utf16ToUtf8(lf);
+    const std::u16string utf8Path = dir_.Path(u"table8.txt");
+    WriteFileBytes(utf8Path, std::vector<uint8_t>(utf8.begin(), utf8.end()));
+    for (const std::u16string& path : {WriteUtf16(table), utf8Path}) {
+        ScriptedQuestions user({ANSWER_YES, ANSWER_YES});
+        const TableImportResult result = ImportTable(wallet_, path, user, locale_);
+        ASSERT_EQ(result.status, TABLE_DONE);
+        ASSERT_EQ(Names(result), (std::vector<std::u16string>{u"Mail", u"Bank"}));
+        const auto mail = wallet_.LoadCardAt(result.cards[0]);
+        ASSERT_EQ(mail->FieldCount(), 2);
+        EXPECT_EQ(mail->FieldAt(0)->Value(), u"first\tsecond\nthird");
+        EXPECT_EQ(mail->FieldAt(1)->Name(), u"Password");
+        EXPECT_EQ(mail->FieldAt(1)->Value(), u"say \"hi\"");
+        EXPECT_EQ(wallet_.LoadCardAt(result.cards[1])->FieldAt(1)->Value(), u"42");
+    }
+}
+
 TEST_F(TableImportTest, AnswersDecideCardByCard) {
     struct Case {
         const char* what;
@@ -204,6 +246,39 @@ TEST_F(TableImportTest, AnswersDecideCardByCard) {
         EXPECT_TRUE(user.AllAnswered());
         const bool told = !user.said.empty() && user.said.back().text == S(22075);
         EXPECT_EQ(told, !c.imported.empty());
+    }
+}
+
+// The import is one batch: a disk that fills up at any write keeps none of its cards, and says
+// so; the wallet, opened again, holds what it held before.
+TEST_F(TableImportTest, AFullDiskAtAnyWriteKeepsNoCardOfTheImport) {
+    const std::u16string path = WriteCards(12);
+    const int before = wallet_.ItemCount();
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE(testing::Message() << "write " << k);
+        FileFaults faults(k, FileFaults::Mode::DiskFull);
+        faults.SkipFlushes();
+        // Four cards one by one, then all the rest without asking.
+        ScriptedQuestions user({ANSWER_YES, ANSWER_YES, ANSWER_YES, ANSWER_YES, ANSWER_YES});
+        TableImportResult result;
+        {
+            ScopedFileFaults installed(faults);
+            result = ImportTable(wallet_, path, user, locale_);
+        }
+        if (!faults.Fired()) {
+            EXPECT_EQ(result.status, TABLE_DONE);
+            EXPECT_EQ(result.cards.size(), 12u);
+            EXPECT_GT(k, 2);
+            break;
+        }
+        EXPECT_EQ(result.status, TABLE_SAVE_FAILED);
+        EXPECT_TRUE(result.cards.empty());
+        ASSERT_FALSE(user.said.empty());
+        EXPECT_EQ(user.said.back().text, S(22076));
+        EXPECT_EQ(user.said.back().caption, 20500);
+        wallet_.ReleaseWallet();
+        ASSERT_EQ(wallet_.OpenWallet(path_, kPassword, false), OPEN_OK);
+        EXPECT_EQ(wallet_.ItemCount(), before);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "base/file_faults.h"
 #include "base/strings.h"
 #include "scripted_questions.h"
 #include "store/wallet_builder.h"
@@ -193,6 +194,52 @@ TEST_F(TextExportTest, ASelectionThatDoesNotFitWritesNothing) {
     options.folder = dir_.Path(u"plain");
     EXPECT_TRUE(WriteTextExport(wallet_, options, locale_).path.empty());
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(out_)));
+}
+
+// A write that fails anywhere leaves no text file behind; an attachment file is there whole or
+// not at all, and only its own failure leaves the export reported as written.
+TEST_F(TextExportTest, AFailedWriteLeavesNoPartOfAFile) {
+    using Mode = FileFaults::Mode;
+    const int folder = AddFolder(u"Bank");
+    const std::vector<uint8_t> scan(5000, 7);
+    Attach(AddCard(u"With a file", folder, {u"v"}), u"scan.bin", scan);
+    // Enough text for the file to be written in several pieces.
+    for (int i = 0; i < 40; ++i) AddCard(u"Card", folder, {std::u16string(1000, u'x')});
+    ExportOptions options = Options(EXPORT_ALL);
+    options.includeAttachments = true;
+    const std::filesystem::path attachment(JoinPath(ExportFolder(), u"001_scan.bin"));
+    for (const Mode mode : {Mode::FailOnce, Mode::DiskFull}) {
+        for (int k = 1;; ++k) {
+            SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(mode) << ", step " << k);
+            std::filesystem::remove_all(std::filesystem::path(out_));
+            FileFaults faults(k, mode);
+            TextExportResult result;
+            {
+                ScopedFileFaults installed(faults);
+                result = WriteTextExport(wallet_, options, locale_);
+            }
+            if (!faults.Fired()) {
+                EXPECT_FALSE(result.path.empty());
+                EXPECT_EQ(ReadFileBytes(attachment.u16string()), scan);
+                EXPECT_GT(k, 3);
+                break;
+            }
+            int files = 0;
+            for (const auto& entry :
+                 std::filesystem::directory_iterator(std::filesystem::path(ExportFolder()))) {
+                ++files;
+                if (entry.path() == attachment) {
+                    EXPECT_EQ(ReadFileBytes(attachment.u16string()), scan);
+                } else {
+                    EXPECT_EQ(entry.path().u16string(), result.path);
+                }
+            }
+            // Only a failed attachment leaves a text file, and then the text file alone.
+            if (!result.path.empty()) {
+                EXPECT_EQ(files, 1);
+            }
+        }
+    }
 }
 
 TEST_F(TextExportTest, OffersToOpenTheFile) {

@@ -59,6 +59,30 @@ check "purge" "3 deleted items removed" "$($Q purge plain.ql5)"
 $Q rm plain.ql5 "My Forms" 2>/dev/null
 check "the forms folder cannot be deleted" 1 $?
 
+# What a command does not understand is refused with exit status 2, before any file is touched.
+cp plain.ql5 copy.ql5
+cp plain.ql5 untouched.ql5
+refused() {  # refused MESSAGE COMMAND ARGS...
+    local want=$1
+    shift
+    err=$($Q "$@" 2>&1 >/dev/null </dev/null)
+    check "qlwallet $* is refused" "2 qlwallet $1: $want" "$? $(head -n 1 <<<"$err")"
+}
+refused "unknown option --dry-run" merge plain.ql5 copy.ql5 --dry-run
+refused "unknown option --bogus" ls plain.ql5 --bogus
+refused "unknown option --yes" rm plain.ql5 Web --yes
+refused 'surplus argument "extra"' ls plain.ql5 extra
+refused 'surplus argument "Web"' purge plain.ql5 Web
+refused 'surplus argument "extra"' fav plain.ql5 ls extra
+refused 'surplus argument "x.txt"' import plain.ql5 table.txt x.txt --yes
+refused "missing arguments" rename plain.ql5 Web
+refused "unknown option --bogus" create fresh.ql5 --no-password --bogus
+check "refused commands changed no wallet" "same same" \
+    "$(cmp -s plain.ql5 untouched.ql5 && echo same) $(cmp -s copy.ql5 untouched.ql5 && echo same)"
+check "a refused create makes no file" "no" "$([ -e fresh.ql5 ] && echo yes || echo no)"
+err=$($Q rename plain.ql5 -- --json x 2>&1 >/dev/null); rc=$?
+check "after -- a word like an option is an argument" '1 qlwallet rename: no item "--json"' "$rc $err"
+
 # Converting: what is not a wallet of the previous generation is refused with its result code.
 printf 'not an old wallet at all' >old.wal
 err=$(printf 'pw\n' | $Q convert old.wal 2>&1 >/dev/null); rc=$?

@@ -7,12 +7,16 @@
 #include <iterator>
 #include <memory>
 
+#include "base/file.h"
+#include "base/file_faults.h"
 #include "base/ui_string.h"
 #include "cards/card_field.h"
 #include "legacy/legacy_writer.h"
 #include "store/builtin_forms.h"
 #include "store/form_ref.h"
+#include "store/journal.h"
 #include "store/wallet.h"
+#include "store/wallet_builder.h"
 #include "test_support/temp_dir.h"
 
 namespace ql {
@@ -310,6 +314,52 @@ TEST_F(ConvertTest, FailuresHaveTheirCodes) {
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir_.Path(u"Home.ql5"))));
 }
 
+// A write that fails anywhere (a passing I/O error, or a disk that fills up at that point):
+// the conversion says so, no part of a new wallet stays behind, and the old file is untouched.
+TEST_F(ConvertTest, AFailedWriteAnywhereFailsTheConversionAndLeavesNoNewWallet) {
+    using Mode = FileFaults::Mode;
+    LegacyWalletWriter writer(kPassword);
+    writer.Folder({.number = 1, .name = u"Bank"}).Folder({.number = 2, .name = u"Home"});
+    for (std::uint32_t n = 1; n <= 6; ++n) {
+        writer.Card({.number = n,
+                     .folder = 1 + n % 2,
+                     .formCode = 500,
+                     .name = u"Card",
+                     .entries = {TextEntry(501, u"value"), TextEntry(400, u"notes")}});
+    }
+    writer.WriteTo(legacyPath_);
+    const Bytes before = ReadFileBytes(legacyPath_);
+    const std::u16string target = dir_.Path(u"Home.ql5");
+    for (const Mode mode : {Mode::FailOnce, Mode::DiskFull}) {
+        for (int k = 1;; ++k) {
+            SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(mode) << ", step " << k);
+            FileFaults faults(k, mode);
+            faults.SkipFlushes();
+            int result = LEGACY_CONVERTED;
+            {
+                ScopedFileFaults installed(faults);
+                result = ConvertLegacyWallet(legacyPath_, kPassword16, newPath_, setup_);
+            }
+            EXPECT_EQ(ReadFileBytes(legacyPath_), before);
+            if (!faults.Fired()) {
+                ASSERT_EQ(result, LEGACY_CONVERTED);
+                EXPECT_GT(k, 10) << "a conversion writes many times";
+                Opened();
+                int cards = 0;
+                for (int i = 0; i < wallet_.ItemCount(); ++i)
+                    cards += wallet_.ItemAt(i)->Kind() == ITEM_CARD;
+                EXPECT_EQ(cards, 6);
+                wallet_.ReleaseWallet();
+                ASSERT_TRUE(RemoveFile(target));  // for the next mode
+                break;
+            }
+            EXPECT_TRUE(result == LEGACY_WRITE_FAILED || result == LEGACY_CREATE_FAILED) << result;
+            EXPECT_FALSE(FileExists(target));
+            EXPECT_FALSE(FileExists(JournalPath(target)));
+        }
+    }
+}
+
 TEST_F(ConvertTest, ASecondConversionFindsTheFirstOnesWallet) {
     ASSERT_EQ(Convert(OneCard({})), LEGACY_CONVERTED);
     const auto written = std::filesystem::last_write_time(std::filesystem::path(newPath_));
@@ -338,6 +388,41 @@ TEST_F(ConvertTest, AMissingDefinitionFileStopsBeforeAnythingIsMade) {
     test::WriteBytes(old + u"/Forms.ccd", test::DefinitionFile({}, true));
     setup_.definitions.previousProgramFolder = [old] { return old; };
     EXPECT_EQ(Convert(writer), LEGACY_CONVERTED);
+}
+
+// The Cyrillic letters of Windows-1251 (U+0430-U+044F at 0xE0-0xFF), enough to show that the
+// password goes through the code page the conversion is given.
+class CyrillicCodePage final : public CodePage {
+  public:
+    std::u16string ToUtf16(std::string_view bytes) const override {
+        std::u16string text;
+        for (const char c : bytes) {
+            const auto b = static_cast<unsigned char>(c);
+            text.push_back(b >= 0xE0 ? char16_t(0x0430 + b - 0xE0) : char16_t(b));
+        }
+        return text;
+    }
+    bool FromUtf16(std::u16string_view text, std::string& bytes) const override {
+        bytes.clear();
+        bool complete = true;
+        for (const char16_t c : text) {
+            const bool cyrillic = c >= 0x0430 && c <= 0x044F;
+            complete = complete && (cyrillic || c < 0x80);
+            bytes.push_back(cyrillic ? char(0xE0 + c - 0x0430) : c < 0x80 ? char(c) : '?');
+        }
+        return complete;
+    }
+};
+
+TEST_F(ConvertTest, APasswordIsReadInTheSystemCodePage) {
+    const std::u16string password = u"\u043F\u0430\u0440\u043E\u043B\u044C";  // parol'
+    const LegacyWalletWriter writer =
+        LegacyWalletWriter("\xEF\xE0\xF0\xEE\xEB\xFC").Folder({.number = 1, .name = u"Bank"});
+    EXPECT_EQ(Convert(writer, password), LEGACY_WRONG_PASSWORD);  // not a Windows-1252 text
+    const CyrillicCodePage cyrillic;
+    setup_.codePage = &cyrillic;
+    ASSERT_EQ(Convert(writer, password), LEGACY_CONVERTED);
+    EXPECT_EQ(wallet_.OpenWallet(newPath_, password, true), OPEN_OK);  // the same password
 }
 
 TEST(ConvertedFieldTypeTest, FollowsTheOldTypes) {

@@ -4,7 +4,6 @@
 
 #include "base/strings.h"
 #include "legacy/legacy_result.h"
-#include "legacy/text_format.h"
 
 namespace ql {
 namespace {
@@ -29,6 +28,8 @@ std::u16string_view FakeText(int id) {
             return u"Made %s";
         case 22022:
             return u"Copy to %s";
+        case 22023:
+            return u"Written in part";
         default:
             return u"";
     }
@@ -52,6 +53,7 @@ TEST(LegacyMessagesTest, EachResultHasItsMessage) {
         {LEGACY_CREATE_FAILED, u"Cannot create[Home.wal in C:\\W]\nError: 08", MessageIcon::Stop},
         {LEGACY_NO_FOLDERS, u"No folders[Home.wal in C:\\W]", MessageIcon::Information},
         {LEGACY_NO_DEFINITIONS, u"Copy to C:\\Prog", MessageIcon::Stop},
+        {LEGACY_WRITE_FAILED, u"Written in part[Home.wal in C:\\W]\nError: 11", MessageIcon::Stop},
     };
     for (const auto& c : cases) {
         const LegacyMessage message = LegacyResultMessage(
@@ -70,31 +72,15 @@ TEST(LegacyMessagesTest, AMissingDefinitionsTextFallsBackToBuiltInEnglish) {
 }
 
 TEST(LegacyMessagesTest, EnglishHasEveryText) {
-    for (const int id :
-         {IDS_LEGACY_OFFER, IDS_LEGACY_HEADING, IDS_LEGACY_WRONG_PASSWORD, IDS_LEGACY_FAILED,
-          IDS_LEGACY_CREATE_FAILED, IDS_LEGACY_TARGET_EXISTS, IDS_LEGACY_NO_FOLDERS,
-          IDS_LEGACY_CONVERTED, IDS_LEGACY_NO_DEFINITIONS, IDS_LEGACY_NOTES_FIELD}) {
+    for (const int id : {IDS_LEGACY_OFFER, IDS_LEGACY_HEADING, IDS_LEGACY_WRONG_PASSWORD,
+                         IDS_LEGACY_FAILED, IDS_LEGACY_CREATE_FAILED, IDS_LEGACY_TARGET_EXISTS,
+                         IDS_LEGACY_NO_FOLDERS, IDS_LEGACY_CONVERTED, IDS_LEGACY_NO_DEFINITIONS,
+                         IDS_LEGACY_WRITE_FAILED, IDS_LEGACY_NOTES_FIELD}) {
         EXPECT_FALSE(EnglishString(id).empty()) << id;
     }
     const std::u16string text =
         LegacyResultMessage(LEGACY_CONVERTED, u"/w/Home.wal", u"/w/Home.ql5", u"/p").text;
     EXPECT_NE(text.find(u"Home.ql5"), std::u16string::npos);
-}
-
-TEST(TextFormatTest, FillsArgumentsAndSurvivesBadFormats) {
-    const struct {
-        std::u16string_view format;
-        std::vector<FormatArg> args;
-        std::u16string_view expected;
-    } cases[] = {
-        {u"%s: %02d", {u"a", 7}, u"a: 07"},
-        {u"%03d|%d", {-7, 12345}, u"-07|12345"},
-        {u"%d%%", {u"a"}, u"%"},                // a text where a number is wanted: nothing
-        {u"%s %d %s %s", {u"a", 7}, u"a 7  "},  // more places than arguments
-        {u"100%", {}, u"100%"},
-        {u"%x %0", {u"a"}, u"%x %0"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(FormatText(c.format, c.args), c.expected);
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 
 #include "dialog_driver.h"
 #include "english_strings.h"
+#include "legacy/code_page.h"
+#include "legacy/legacy_convert.h"
+#include "legacy/legacy_result.h"
 #include "legacy/legacy_writer.h"
 #include "resource.h"
 #include "store/wallet.h"
@@ -64,6 +67,39 @@ TEST(LegacyConversionWithUser, AsksConvertsAndTellsHowItWent) {
             Wallet wallet;
             EXPECT_EQ(wallet.OpenWallet(converted, u"old secret", false), OPEN_OK);
         }
+    }
+}
+
+// Windows converts a password in any system code page the old program may have run under: a
+// Cyrillic and a Greek one convert with their code page, and not with Windows-1252.
+TEST(LegacyConversionCodePage, CyrillicAndGreekPasswordsConvertInTheirCodePage) {
+    const struct {
+        unsigned codePage;
+        const char* bytes;  // the password as the old program hashed it
+        std::u16string_view password;
+    } cases[] = {
+        {1251, "\xEF\xE0\xF0\xEE\xEB\xFC", u"\u043F\u0430\u0440\u043E\u043B\u044C"},
+        {1253, "\xEA\xF9\xE4\xE9\xEA\xFC\xF2", u"\u03BA\u03C9\u03B4\u03B9\u03BA\u03CC\u03C2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        const AnsiCodePage codePage(c.codePage);
+        std::string bytes;
+        ASSERT_TRUE(codePage.FromUtf16(c.password, bytes));
+        EXPECT_EQ(bytes, c.bytes);
+        EXPECT_EQ(codePage.ToUtf16(c.bytes), c.password);
+        EXPECT_FALSE(AnsiCodePage(1252).FromUtf16(c.password, bytes));
+
+        TempDir dir;
+        const std::u16string legacy = dir.Path(u"Home.wal");
+        test::LegacyWalletWriter(c.bytes).Folder({.number = 1, .name = u"Bills"}).WriteTo(legacy);
+        std::u16string newPath;
+        LegacyConversionSetup setup;
+        EXPECT_EQ(ConvertLegacyWallet(legacy, c.password, newPath, setup), LEGACY_WRONG_PASSWORD);
+        setup.codePage = &codePage;
+        ASSERT_EQ(ConvertLegacyWallet(legacy, c.password, newPath, setup), LEGACY_CONVERTED);
+        Wallet wallet;
+        EXPECT_EQ(wallet.OpenWallet(newPath, c.password, true), OPEN_OK);
     }
 }
 

@@ -2,21 +2,24 @@
 
 namespace qlwallet {
 
-Arguments::Arguments(int argc, char** argv, const std::set<std::string>& valued) {
+Arguments::Arguments(int argc, char** argv, const std::set<std::string>& valued,
+                     const std::set<std::string>& flags) {
     bool onlyPositional = false;
-    for (int i = 0; i < argc; ++i) {
+    for (int i = 0; i < argc && error_.empty(); ++i) {
         const std::string word = argv[i];
+        if (!onlyPositional && word == "--") {
+            onlyPositional = true;
+            continue;
+        }
         if (onlyPositional || word.size() < 3 || word.compare(0, 2, "--") != 0) {
             positional_.push_back(word);
             continue;
         }
-        if (word == "--") {
-            onlyPositional = true;
-            continue;
-        }
         const std::string name = word.substr(2);
-        if (!valued.count(name)) {
+        if (flags.count(name)) {
             options_.emplace_back(name, "");
+        } else if (!valued.count(name)) {
+            error_ = "unknown option " + word;
         } else if (i + 1 < argc) {
             options_.emplace_back(name, argv[++i]);
         } else {

@@ -11,9 +11,11 @@ namespace qlwallet {
 
 class Arguments {
   public:
-    // `valued` names the options that take a value ("--hint TEXT"); every other "--x" is a flag.
-    // Options that may repeat ("--field") keep all their values in order.
-    Arguments(int argc, char** argv, const std::set<std::string>& valued);
+    // `valued` names the options that take a value ("--hint TEXT"), `flags` those that take
+    // none ("--json"); any other "--x" is an error. Options that may repeat ("--field") keep all
+    // their values in order. A "--" makes every later word positional.
+    Arguments(int argc, char** argv, const std::set<std::string>& valued,
+              const std::set<std::string>& flags);
 
     const std::vector<std::string>& Positional() const { return positional_; }
     bool Has(const std::string& option) const;

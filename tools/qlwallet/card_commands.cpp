@@ -205,14 +205,25 @@ int RunSaveAsForm(const Arguments& args) {
     return EXIT_OK;
 }
 
-const CommandRegistration kAdd(
-    {"add",
-     "FILE FOLDERPATH (--name NAME [--field TYPE:NAME=VALUE [--list A^B^C]]... | "
-     "--form N|NAME [--name NAME] [--set FIELDNAME=VALUE]...)",
-     {"name", "field", "list", "form", "set"},
-     RunAdd});
-const CommandRegistration kForms({"forms", "FILE [--json]", {}, RunForms});
-const CommandRegistration kSaveAsForm({"save-as-form", "FILE CARD", {}, RunSaveAsForm});
+const CommandRegistration kAdd({.name = "add",
+                                .usage = "FILE FOLDERPATH (--name NAME [--field TYPE:NAME=VALUE "
+                                         "[--list A^B^C]]... | --form N|NAME [--name NAME] "
+                                         "[--set FIELDNAME=VALUE]...)",
+                                .valued = {"name", "field", "list", "form", "set"},
+                                .minWords = 2,
+                                .maxWords = 2,
+                                .run = RunAdd});
+const CommandRegistration kForms({.name = "forms",
+                                  .usage = "FILE [--json]",
+                                  .flags = {"json"},
+                                  .minWords = 1,
+                                  .maxWords = 1,
+                                  .run = RunForms});
+const CommandRegistration kSaveAsForm({.name = "save-as-form",
+                                       .usage = "FILE CARD",
+                                       .minWords = 2,
+                                       .maxWords = 2,
+                                       .run = RunSaveAsForm});
 
 }  // namespace
 }  // namespace qlwallet

@@ -17,11 +17,16 @@ enum ExitStatus : int {
     EXIT_USAGE = 2,   // the command line is wrong
 };
 
+// What a command understands. Anything else on its command line (an unknown option, a word
+// more than it takes) is refused before the command runs, so before any file is opened.
 struct Command {
-    std::string name;
-    std::string usage;                       // the words after the command name
-    std::set<std::string> valued;            // options that take a value
-    int (*run)(const Arguments& arguments);  // positional()[0] is the command name
+    std::string name{};
+    std::string usage{};             // the words after the command name
+    std::set<std::string> valued{};  // options that take a value
+    std::set<std::string> flags{};   // options that take none
+    std::size_t minWords = 0;        // positional words after the command name
+    std::size_t maxWords = 0;
+    int (*run)(const Arguments& arguments) = nullptr;  // positional()[0] is the command name
 };
 
 // Registers a command at start-up; keep one as a static object in the command's file.

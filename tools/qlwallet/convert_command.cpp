@@ -43,8 +43,12 @@ int RunConvert(const Arguments& args) {
     return Fail("convert", Narrow(message.text) + " (result " + std::to_string(result) + ")");
 }
 
-const CommandRegistration kConvert(
-    {"convert", "FILE.wal [--forms-dir DIR]   (password: one line)", {"forms-dir"}, RunConvert});
+const CommandRegistration kConvert({.name = "convert",
+                                    .usage = "FILE.wal [--forms-dir DIR]   (password: one line)",
+                                    .valued = {"forms-dir"},
+                                    .minWords = 1,
+                                    .maxWords = 1,
+                                    .run = RunConvert});
 
 }  // namespace
 }  // namespace qlwallet

@@ -33,8 +33,13 @@ int RunExport(const Arguments& args) {
     return EXIT_OK;
 }
 
-const CommandRegistration kExport(
-    {"export", "FILE [ITEM] --out DIR [--passwords] [--attachments]", {"out"}, RunExport});
+const CommandRegistration kExport({.name = "export",
+                                   .usage = "FILE [ITEM] --out DIR [--passwords] [--attachments]",
+                                   .valued = {"out"},
+                                   .flags = {"passwords", "attachments"},
+                                   .minWords = 1,
+                                   .maxWords = 2,
+                                   .run = RunExport});
 
 }  // namespace
 }  // namespace qlwallet

@@ -33,10 +33,13 @@ int RunFormExport(const Arguments& args) {
 }
 
 const CommandRegistration kFormExport(
-    {"form-export",
-     "FILE CARD --out DIR [--no-data] [--author TEXT] [--description TEXT]",
-     {"out", "author", "description"},
-     RunFormExport});
+    {.name = "form-export",
+     .usage = "FILE CARD --out DIR [--no-data] [--author TEXT] [--description TEXT]",
+     .valued = {"out", "author", "description"},
+     .flags = {"no-data"},
+     .minWords = 2,
+     .maxWords = 2,
+     .run = RunFormExport});
 
 }  // namespace
 }  // namespace qlwallet

@@ -35,7 +35,12 @@ int RunFormImport(const Arguments& args) {
     }
 }
 
-const CommandRegistration kFormImport({"form-import", "FILE FORMFILE [--yes]", {}, RunFormImport});
+const CommandRegistration kFormImport({.name = "form-import",
+                                       .usage = "FILE FORMFILE [--yes]",
+                                       .flags = {"yes"},
+                                       .minWords = 2,
+                                       .maxWords = 2,
+                                       .run = RunFormImport});
 
 }  // namespace
 }  // namespace qlwallet

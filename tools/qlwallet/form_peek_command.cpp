@@ -21,7 +21,8 @@ int RunFormPeek(const Arguments& args) {
     return EXIT_OK;
 }
 
-const CommandRegistration kFormPeek({"form-peek", "FORMFILE", {}, RunFormPeek});
+const CommandRegistration kFormPeek(
+    {.name = "form-peek", .usage = "FORMFILE", .minWords = 1, .maxWords = 1, .run = RunFormPeek});
 
 }  // namespace
 }  // namespace qlwallet

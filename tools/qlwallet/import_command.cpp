@@ -22,12 +22,19 @@ int RunImport(const Arguments& args) {
     if (result.status == ql::TABLE_UNREADABLE || result.status == ql::TABLE_BAD_LAYOUT)
         return EXIT_FAILED;
     if (result.status == ql::TABLE_SAVE_FAILED)
-        Fail("import", "the wallet refused a card; the import stopped");
+        Fail("import",
+             "a card could not be saved; the import stopped (the count below is what the wallet "
+             "kept)");
     std::printf("%d\n", static_cast<int>(result.cards.size()));
     return result.status == ql::TABLE_SAVE_FAILED ? EXIT_FAILED : EXIT_OK;
 }
 
-const CommandRegistration kImport({"import", "FILE TABLE [--yes]", {}, RunImport});
+const CommandRegistration kImport({.name = "import",
+                                   .usage = "FILE TABLE [--yes]",
+                                   .flags = {"yes"},
+                                   .minWords = 2,
+                                   .maxWords = 2,
+                                   .run = RunImport});
 
 }  // namespace
 }  // namespace qlwallet

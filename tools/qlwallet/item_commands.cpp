@@ -224,12 +224,26 @@ int RunRm(const Arguments& args) {
     return CloseAfterCommand("rm", wallet) ? EXIT_OK : EXIT_FAILED;
 }
 
-const CommandRegistration kLs({"ls", "FILE [--json]", {}, RunLs});
-const CommandRegistration kShow({"show", "FILE ITEM [--json]", {}, RunShow});
-const CommandRegistration kMkdir({"mkdir", "FILE PATH", {}, RunMkdir});
-const CommandRegistration kRename({"rename", "FILE ITEM NAME", {}, RunRename});
-const CommandRegistration kMv({"mv", "FILE ITEM FOLDERPATH", {}, RunMv});
-const CommandRegistration kRm({"rm", "FILE ITEM", {}, RunRm});
+const CommandRegistration kLs({.name = "ls",
+                               .usage = "FILE [--json]",
+                               .flags = {"json"},
+                               .minWords = 1,
+                               .maxWords = 1,
+                               .run = RunLs});
+const CommandRegistration kShow({.name = "show",
+                                 .usage = "FILE ITEM [--json]",
+                                 .flags = {"json"},
+                                 .minWords = 2,
+                                 .maxWords = 2,
+                                 .run = RunShow});
+const CommandRegistration kMkdir(
+    {.name = "mkdir", .usage = "FILE PATH", .minWords = 2, .maxWords = 2, .run = RunMkdir});
+const CommandRegistration kRename(
+    {.name = "rename", .usage = "FILE ITEM NAME", .minWords = 3, .maxWords = 3, .run = RunRename});
+const CommandRegistration kMv(
+    {.name = "mv", .usage = "FILE ITEM FOLDERPATH", .minWords = 3, .maxWords = 3, .run = RunMv});
+const CommandRegistration kRm(
+    {.name = "rm", .usage = "FILE ITEM", .minWords = 2, .maxWords = 2, .run = RunRm});
 
 }  // namespace
 }  // namespace qlwallet

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/version.h"
 #include "command.h"
@@ -24,6 +25,16 @@ int Usage() {
     return qlwallet::EXIT_USAGE;
 }
 
+// Why the command line cannot be run as it is; empty when it can.
+std::string Refusal(const qlwallet::Command& command, const qlwallet::Arguments& arguments) {
+    if (!arguments.Error().empty()) return arguments.Error();
+    const auto& words = arguments.Positional();  // the command name first
+    const std::size_t count = words.size() - 1;
+    if (count > command.maxWords) return "surplus argument \"" + words[command.maxWords + 1] + "\"";
+    if (count < command.minWords) return "missing arguments";
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -35,10 +46,11 @@ int main(int argc, char** argv) {
     qlwallet::SetProgramPath(argv[0]);
     for (const auto& command : qlwallet::Commands()) {
         if (command.name != argv[1]) continue;
-        const qlwallet::Arguments arguments(argc - 1, argv + 1, command.valued);
-        if (!arguments.Error().empty()) {
+        const qlwallet::Arguments arguments(argc - 1, argv + 1, command.valued, command.flags);
+        const std::string refusal = Refusal(command, arguments);
+        if (!refusal.empty()) {
             std::fprintf(stderr, "qlwallet %s: %s\nusage: qlwallet %s %s\n", argv[1],
-                         arguments.Error().c_str(), argv[1], command.usage.c_str());
+                         refusal.c_str(), argv[1], command.usage.c_str());
             return qlwallet::EXIT_USAGE;
         }
         const int status = command.run(arguments);

@@ -41,10 +41,7 @@ std::string FailureText(const ql::MergeRequest& request, const std::string& desk
 
 int RunMerge(const Arguments& arguments) {
     const auto& words = arguments.Positional();
-    if (words.size() != 3) {
-        std::fprintf(stderr, "usage: qlwallet merge %s\n", kUsage);
-        return EXIT_USAGE;
-    }
+    if (words.size() != 3) return EXIT_USAGE;
     ql::MergeRequest request;
     request.desktopPath = WidePath(words[1]);
     request.devicePath = WidePath(words[2]);
@@ -62,7 +59,12 @@ int RunMerge(const Arguments& arguments) {
     return EXIT_OK;
 }
 
-const CommandRegistration kMerge({"merge", kUsage, {"policy"}, RunMerge});
+const CommandRegistration kMerge({.name = "merge",
+                                  .usage = kUsage,
+                                  .valued = {"policy"},
+                                  .minWords = 2,
+                                  .maxWords = 2,
+                                  .run = RunMerge});
 
 }  // namespace
 }  // namespace qlwallet

@@ -48,6 +48,10 @@ int RunFav(const Arguments& args) {
     const std::string& action = words[2];
     const bool changes = action == "add" || action == "rm";
     if (!changes && action != "ls") return EXIT_USAGE;
+    if (!changes && words.size() > 3) {
+        std::fprintf(stderr, "qlwallet fav: surplus argument \"%s\"\n", words[3].c_str());
+        return EXIT_USAGE;
+    }
     if (words.size() != (changes ? 4u : 3u)) return EXIT_USAGE;
     ql::Wallet wallet;
     if (!OpenForCommand("fav", words[1], !changes, wallet)) return EXIT_FAILED;
@@ -68,8 +72,14 @@ int RunFav(const Arguments& args) {
     return CloseAfterCommand("fav", wallet) ? EXIT_OK : EXIT_FAILED;
 }
 
-const CommandRegistration kSearch({"search", "FILE TEXT [--json]", {}, RunSearch});
-const CommandRegistration kFav({"fav", "FILE add|rm|ls [ITEM]", {}, RunFav});
+const CommandRegistration kSearch({.name = "search",
+                                   .usage = "FILE TEXT [--json]",
+                                   .flags = {"json"},
+                                   .minWords = 2,
+                                   .maxWords = 2,
+                                   .run = RunSearch});
+const CommandRegistration kFav(
+    {.name = "fav", .usage = "FILE add|rm|ls [ITEM]", .minWords = 2, .maxWords = 3, .run = RunFav});
 
 }  // namespace
 }  // namespace qlwallet

@@ -147,12 +147,26 @@ int RunPurge(const Arguments& args) {
     return EXIT_OK;
 }
 
-const CommandRegistration kCreate(
-    {"create", "FILE [--no-password] [--hint TEXT] [--sample-folder]", {"hint"}, RunCreate});
-const CommandRegistration kInfo({"info", "FILE [--json]", {}, RunInfo});
-const CommandRegistration kPasswd(
-    {"passwd", "FILE   (current and new password: two lines)", {}, RunPasswd});
-const CommandRegistration kPurge({"purge", "FILE", {}, RunPurge});
+const CommandRegistration kCreate({.name = "create",
+                                   .usage = "FILE [--no-password] [--hint TEXT] [--sample-folder]",
+                                   .valued = {"hint"},
+                                   .flags = {"no-password", "sample-folder"},
+                                   .minWords = 1,
+                                   .maxWords = 1,
+                                   .run = RunCreate});
+const CommandRegistration kInfo({.name = "info",
+                                 .usage = "FILE [--json]",
+                                 .flags = {"json"},
+                                 .minWords = 1,
+                                 .maxWords = 1,
+                                 .run = RunInfo});
+const CommandRegistration kPasswd({.name = "passwd",
+                                   .usage = "FILE   (current and new password: two lines)",
+                                   .minWords = 1,
+                                   .maxWords = 1,
+                                   .run = RunPasswd});
+const CommandRegistration kPurge(
+    {.name = "purge", .usage = "FILE", .minWords = 1, .maxWords = 1, .run = RunPurge});
 
 }  // namespace
 }  // namespace qlwallet

@@ -36,7 +36,10 @@ bool ConvertLegacyWalletWithUser(HWND owner, const std::u16string& legacyPath,
     request.displayName = WalletDisplayName(legacyPath);
     if (!AskPassword(owner, request)) return false;
 
+    // The previous generation wrote its passwords and definition files in the system code page.
+    const AnsiCodePage systemCodePage(::GetACP());
     LegacyConversionSetup setup;
+    setup.codePage = &systemCodePage;
     setup.definitions.programFolder = ProgramFolder();
     setup.definitions.previousProgramFolder = PreviousProgramFolder;
     const HCURSOR previous = SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)));  // wait

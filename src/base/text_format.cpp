@@ -1,4 +1,4 @@
-#include "legacy/text_format.h"
+#include "base/text_format.h"
 
 namespace ql {
 namespace {
