@@ -8,6 +8,7 @@
 #include "shell/win32/app_state.h"
 #include "shell/win32/open_command.h"
 #include "shell/win32/wallet_flow.h"
+#include "sync/win32/sync_commands.h"
 
 namespace ql::win32 {
 namespace {
@@ -30,6 +31,7 @@ void OnCommand(HWND window, int command) {
             RunNewWalletCommand(window);
             break;
         default:
+            RunSyncCommand(window, command);
             break;
     }
 }
