@@ -54,6 +54,11 @@ std::vector<Row> ReadRows(HWND list) {
     return rows;
 }
 
+// A control shown in its dialog (the dialog itself may not be visible yet).
+bool Shown(HWND dialog, int control) {
+    return (GetWindowLongW(GetDlgItem(dialog, control), GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
 class SyncRunTest : public MergeFixture, public ::testing::Test {
   protected:
     fs::path control_ = dir_.Root() / "devicesim";
@@ -235,7 +240,7 @@ TEST_F(SyncRunTest, SettingsShowThePolicyTheMergeAppliesAndStoreTheChoice) {
         GetDlgItemTextW(dialog, IDC_SYNC_POLICY, text, 128);
         shown = text;
         EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_SYNC_ENABLE)));
-        EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, IDC_SYNC_NO_ACTIVESYNC)));
+        EXPECT_FALSE(Shown(dialog, IDC_SYNC_NO_ACTIVESYNC));
         SendDlgItemMessageW(dialog, IDC_SYNC_POLICY, CB_SETCURSEL, 1, 0);
         PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     });
@@ -249,8 +254,7 @@ TEST_F(SyncRunTest, WithoutTheDeviceLibrarySynchronisationIsSwitchedOffEvenOnCan
     InstallStandIn(false);
     bool explained = false, boxEnabled = true;
     DialogDriver driver([&](HWND dialog) {
-        explained = IsWindowVisible(GetDlgItem(dialog, IDC_SYNC_NO_ACTIVESYNC)) &&
-                    IsWindowVisible(GetDlgItem(dialog, IDC_SYNC_INSTALL_ACTIVESYNC));
+        explained = Shown(dialog, IDC_SYNC_NO_ACTIVESYNC) && Shown(dialog, IDC_SYNC_INSTALL_ACTIVESYNC);
         boxEnabled = IsWindowEnabled(GetDlgItem(dialog, IDC_SYNC_ENABLE));
         PostMessageW(dialog, WM_COMMAND, IDC_SYNC_CANCEL, 0);
     });
