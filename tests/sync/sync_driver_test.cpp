@@ -91,7 +91,7 @@ class SyncDriverTest : public MergeFixture, public ::testing::Test {
     static std::vector<std::string> FilesUnder(const fs::path& root) {
         std::vector<std::string> files;
         for (const auto& entry : fs::recursive_directory_iterator(root)) {
-            if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), root).string());
+            if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), root).generic_string());
         }
         std::sort(files.begin(), files.end());
         return files;

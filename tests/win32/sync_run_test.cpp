@@ -30,7 +30,9 @@ namespace fs = std::filesystem;
 struct Row {
     std::wstring wallet;
     std::wstring status;
-    friend bool operator<(const Row& a, const Row& b) { return a.wallet < b.wallet; }
+    friend bool operator<(const Row& a, const Row& b) {
+        return a.wallet != b.wallet ? a.wallet < b.wallet : a.status < b.status;
+    }
     friend bool operator==(const Row&, const Row&) = default;
 };
 
@@ -187,6 +189,38 @@ TEST_F(SyncRunTest, SynchronizeNowMergesCopiesBothWaysAndTellsWhatHappened) {
     MSG reopen{};
     EXPECT_TRUE(PeekMessageW(&reopen, window_, WM_WALLET_FILE_ACTION, WM_WALLET_FILE_ACTION, PM_REMOVE));
     EXPECT_EQ(reopen.wParam, WALLET_ACTION_OPEN);
+}
+
+// The device refuses writes past its first 100 bytes: the copy-back fails, the device keeps its
+// wallet byte for byte and holds no partial file, and the row says so.
+TEST_F(SyncRunTest, AFailedCopyBackLeavesTheDeviceWalletAsItWas) {
+    Build();
+    Change(desktop_, {{Op::Rename, A, Day(5), u"A desktop"}});
+    fs::copy_file(desktop_, sync_ / "Home.ql5");
+    fs::copy_file(device_, deviceDocs_ / "Home.ql5");
+    const auto before = ReadBytes((deviceDocs_ / "Home.ql5").u16string());
+    Knobs("[Knobs]\nFailWriteAfterBytes=100\n");
+    HWND status = nullptr;
+    std::vector<Row> rows;
+    DialogDriver driver([&status](HWND dialog) {
+        if (GetDlgItem(dialog, IDC_SYNC_STATUS_LIST)) status = dialog;
+    });
+    driver.AddStepWhen(
+        [&status] { return status && WindowText(GetDlgItem(status, IDOK)) == L"OK"; },
+        [&] {
+            rows = ReadRows(GetDlgItem(status, IDC_SYNC_STATUS_LIST));
+            Click(status, IDOK);
+        });
+    SendMessageW(window_, WM_COMMAND, IDM_SYNC_NOW, 0);
+    EXPECT_FALSE(driver.safetyNetUsed);
+    EXPECT_EQ(rows, (std::vector<Row>{{L"Home.ql5", L"Ready"},
+                                      {L"Home.ql5", L"Unable to write file on mobile device"}}));
+    EXPECT_EQ(ReadBytes((deviceDocs_ / "Home.ql5").u16string()), before);
+    std::vector<std::string> deviceFiles;
+    for (const auto& entry : fs::directory_iterator(deviceDocs_)) {
+        deviceFiles.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(deviceFiles, std::vector<std::string>{"Home.ql5"});
 }
 
 TEST_F(SyncRunTest, NoDeviceIsExplainedAndNothingRuns) {
