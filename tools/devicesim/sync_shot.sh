@@ -52,12 +52,23 @@ sleep "${QL_SYNC_WAIT:-12}"
 /usr/bin/import -window root "$out"
 wine "$work/post_command.exe" -dialog "Quiverleaf Pro Synchronization Status" 1 || true
 sleep 2
+# The settings window and, over it, the device information window.
+wine "$work/post_command.exe" "Kestrel Quiverleaf Pro 2005" 32783
+sleep 4
+/usr/bin/import -window root "${out%.png}-settings.png"
+wine "$work/post_command.exe" -dialog "Quiverleaf Pro Synchronization Options" 1023
+sleep 2
+/usr/bin/import -window root "${out%.png}-device.png"
+wine "$work/post_command.exe" -dialog "Device Information" 1 || true
+sleep 1
+wine "$work/post_command.exe" -dialog "Quiverleaf Pro Synchronization Options" 809 || true
+sleep 1
 wine "$work/post_command.exe" "Kestrel Quiverleaf Pro 2005" 802 || true
 wait $app || true
 rm -f "$system32/rapi.dll"
 wine_stop
 
-echo "screenshot: $out"
+echo "screenshots: $out ${out%.png}-settings.png ${out%.png}-device.png"
 echo "--- computer:"; (cd "$sync" && find . -type f | sort)
 echo "--- device:"; (cd "$sim/device" && find . -type f | sort)
 cmp "$sync/Home.ql5" "$sim/device/My Documents/Home.ql5" && echo "Home.ql5 is the same on both sides"
