@@ -2,6 +2,8 @@
 // toolbars and the language modules all refer to them.
 #pragma once
 
+#include "sync_ids.h"
+
 #define IDI_APP 200
 #define IDR_MAIN_MENU 963
 #define IDR_ACCELERATORS 109

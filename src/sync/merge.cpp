@@ -66,6 +66,9 @@ class Merger {
         if (request_.progress) request_.progress(sequence_, stage);
         ++sequence_;
     }
+    void Report(MergeAction action, int32_t kind = 0, const std::u16string& name = {}) {
+        if (request_.onAction) request_.onAction(action, kind, name);
+    }
     std::unique_ptr<Wallet> NewWallet() const;
     int Fail(MergeFailure failure);
     // Opens the desktop wallet (again) into a new object.
@@ -81,7 +84,8 @@ class Merger {
     bool MergeFolder(const ItemId& id);
     // Decides one item and runs `replace` when the device version wins; false when that fails.
     template <typename Replace>
-    bool Decide(const ItemTimes& times, const DecisionStages& stages, Replace replace);
+    bool Decide(const ItemTimes& times, const DecisionStages& stages, const ItemHeader& item,
+                Replace replace);
     MergeFailure ReopenDesktop();
     MergeFailure AddNewItems();
     MergeFailure Finish();
@@ -149,14 +153,17 @@ void Merger::MergeSections() {
     const int info = CompareTimes(desktop_->Info().ChangeTime(), device_->Info().ChangeTime());
     if (info == 0) {
         ++count_;
+        Report(MERGE_ACTION_EQUAL_INFO);
     } else if (info < 0 && desktop_->ReplaceInfoRecord(device_->Info().Bytes())) {
         ++count_;
+        Report(MERGE_ACTION_TAKE_INFO);
     }
     Post(MERGE_STAGE_SETTINGS_SECTIONS);
     if (CompareTimes(desktop_->Settings().ChangeTime(), device_->Settings().ChangeTime()) < 0) {
         desktop_->SettingsRecord().MutableBytes() = device_->Settings().Bytes();
         desktop_->MarkSettingsChanged();
         ++count_;
+        Report(MERGE_ACTION_TAKE_SETTINGS);
     }
 }
 
@@ -169,6 +176,9 @@ MergeFailure Merger::ApplyDeviceTombstones() {
         const ItemHeader* entry = device_->ItemAt(p);
         if (!entry || !entry->IsDeleted()) continue;
         const ItemId id = entry->Id();
+        const int mine = desktop_->IndexOfId(id);
+        Report(MERGE_ACTION_DELETE, entry->Kind(),
+               mine >= 0 ? desktop_->ItemAt(mine)->GetName() : entry->GetName());
         desktop_->RemoveFavourite(id);
         (void)desktop_->CutRecord(id);  // false only when the desktop has no record of it
         ++count_;
@@ -192,8 +202,13 @@ MergeFailure Merger::StampAndReopen() {
 }
 
 template <typename Replace>
-bool Merger::Decide(const ItemTimes& times, const DecisionStages& stages, Replace replace) {
+bool Merger::Decide(const ItemTimes& times, const DecisionStages& stages, const ItemHeader& item,
+                    Replace replace) {
     const ItemDecision decision = DecideItem(times, request_.policy);
+    if (decision.Counts()) {
+        Report(decision.TakesDevice() ? MERGE_ACTION_TAKE_DEVICE : MERGE_ACTION_KEEP_DESKTOP,
+               item.Kind(), item.GetName());
+    }
     if (decision.conflict) Post(stages.conflict);
     Post(stages.decided);
     switch (decision.outcome) {
@@ -230,7 +245,7 @@ bool Merger::MergeCard(const ItemId& id) {
     }
     const ItemTimes times{mine->Header().Modified(), theirs->Header().Modified(), desktopSync_,
                           deviceSync_};
-    const bool ok = Decide(times, kCardStages, [&] {
+    const bool ok = Decide(times, kCardStages, theirs->Header(), [&] {
         desktop_->BindItem(theirs->Header());
         return desktop_->UpdateCard(*theirs) >= 0;
     });
@@ -253,7 +268,7 @@ bool Merger::MergeFolder(const ItemId& id) {
     Post(MERGE_STAGE_FOLDER_BOTH);
     const ItemTimes times{mine->Modified(), theirs->Modified(), desktopSync_, deviceSync_};
     Post(MERGE_STAGE_FOLDER_TIMES);
-    const bool ok = Decide(times, kFolderStages, [&] {
+    const bool ok = Decide(times, kFolderStages, *theirs, [&] {
         desktop_->BindItem(*theirs);
         return desktop_->UpdateFolder(*theirs) >= 0;
     });
@@ -327,6 +342,7 @@ MergeFailure Merger::AddNewItems() {
             desktop_->BindItem(card->Header());
             if (desktop_->SaveCard(*card) < 0) return MERGE_WRITE_FAILED;
             ++count_;
+            Report(MERGE_ACTION_COPY_IN, ITEM_CARD, card->Header().GetName());
             Post(MERGE_STAGE_NEW_CARD_ADDED);
         } else if (IsFolderKind(entry->Kind())) {
             Post(MERGE_STAGE_NEW_FOLDER_LOAD);
@@ -337,6 +353,7 @@ MergeFailure Merger::AddNewItems() {
             desktop_->BindItem(*folder);
             if (desktop_->SaveFolder(*folder) < 0) return MERGE_WRITE_FAILED;
             ++count_;
+            Report(MERGE_ACTION_COPY_IN, folder->Kind(), folder->GetName());
             Post(MERGE_STAGE_NEW_FOLDER_ADDED);
         }
     }

@@ -106,12 +106,28 @@ enum MergeFailure : int32_t {
     MERGE_NO_MEMORY = 7,
 };
 
+// What the merge did to the desktop wallet, one report per counted change.
+enum MergeAction : int {
+    MERGE_ACTION_EQUAL_INFO = 0,     // the information sections are equal (counted all the same)
+    MERGE_ACTION_TAKE_INFO = 1,      // the device's information section is taken
+    MERGE_ACTION_TAKE_SETTINGS = 2,  // the device's settings section is taken
+    MERGE_ACTION_DELETE = 3,         // deleted on the device: cut out of the desktop wallet
+    MERGE_ACTION_TAKE_DEVICE = 4,    // the device's version replaces the desktop's
+    MERGE_ACTION_KEEP_DESKTOP = 5,   // changed on both sides; the desktop's version stays
+    MERGE_ACTION_COPY_IN = 6,        // new on the device: copied into the desktop wallet
+};
+
+// An action on an item (kind as the store's ItemKind; 0 and no name for the sections).
+using MergeActionReport =
+    std::function<void(MergeAction action, int32_t kind, const std::u16string& name)>;
+
 struct MergeRequest {
     std::u16string desktopPath;  // this file is changed
     std::u16string devicePath;   // the local copy of the device wallet; only read
     int32_t policy = CONFLICT_REPLACE_ON_DEVICE;
     int32_t changedCount = 0;            // out: set when the merge succeeds
     MergeProgress progress;              // may be empty: no reports
+    MergeActionReport onAction;          // may be empty
     int32_t failure = MERGE_NO_FAILURE;  // out: set when the merge fails
     int32_t openCode = 0;                // out: the OpenCode of a wallet that did not open
 };

@@ -43,5 +43,17 @@ check "a policy out of range" 2 $?
 $Q merge desktop.ql5 2>/dev/null
 check "a missing argument" 2 $?
 
+# A dry run tells item by item what the merge would do, with the count, and changes nothing.
+$Q mkdir device.ql5 Travel >/dev/null
+$Q add device.ql5 Travel --name "Passport" --field 1:Number=X123 >/dev/null
+cp desktop.ql5 before.ql5
+cp device.ql5 device-before.ql5
+check "a dry run" "copy in|folder|Travel
+copy in|card|Passport
+count 2" "$($Q merge desktop.ql5 device.ql5 --dry-run | tr '\t' '|')"
+check "the dry run left the desktop wallet" "same" "$(cmp -s desktop.ql5 before.ql5 && echo same)"
+check "the dry run left the device copy" "same" "$(cmp -s device.ql5 device-before.ql5 && echo same)"
+check "the merge then does what the dry run said" "2" "$($Q merge desktop.ql5 device.ql5)"
+
 echo "$((checks - failures)) passed, $failures failed"
 [ $failures -eq 0 ]

@@ -21,6 +21,7 @@
 #include "shell/win32/ui_strings.h"
 #include "shell/win32/wallet_flow.h"
 #include "store/wallet.h"
+#include "sync/win32/sync_commands.h"
 
 namespace ql::win32 {
 namespace {
@@ -123,6 +124,9 @@ void RunOk(HWND mainWindow) {
 
 void RunPromptOpen(HWND mainWindow) { PostMessageW(mainWindow, WM_PROMPT_OPEN, 0, 0); }
 
+void RunSyncNow(HWND mainWindow) { RunSyncCommand(mainWindow, IDM_SYNC_NOW); }
+void RunSyncSettings(HWND mainWindow) { RunSyncCommand(mainWindow, IDM_SYNC_SETTINGS); }
+
 template <int kCommand>
 void RunHook(HWND mainWindow) {
     Hook(mainWindow, kCommand);
@@ -150,8 +154,8 @@ constexpr std::array kCommands = {
     Command{IDM_EXPORT, RunHook<IDM_EXPORT>},
     Command{IDM_IMPORT, RunImport},
     Command{IDM_IMPORT_FORM, RunHook<IDM_IMPORT_FORM>},
-    Command{IDM_SYNC_NOW, RunHook<IDM_SYNC_NOW>},
-    Command{IDM_SYNC_SETTINGS, RunHook<IDM_SYNC_SETTINGS>},
+    Command{IDM_SYNC_NOW, RunSyncNow},
+    Command{IDM_SYNC_SETTINGS, RunSyncSettings},
     Command{IDM_NEW_WALLET, RunNewWalletCommand},
     Command{IDM_OPEN, RunOpen},
     Command{IDM_OPEN_ALT, RunOpen},
