@@ -28,9 +28,11 @@ class NewPasswordTest : public ::testing::Test {
 
     EnglishStrings strings_;
     HWND dialog_ = nullptr;
+    bool testClockOnly_ = false;  // the dialog's real one-second timer is stopped at once
     std::vector<std::wstring> texts_;  // title, heading, the three labels
     DialogDriver driver_{[this](HWND dialog) {
         dialog_ = dialog;
+        if (testClockOnly_) KillTimer(dialog, 1);
         texts_ = {WindowText(dialog), ControlText(dialog, IDC_NEW_PASSWORD_HEADING),
                   ControlText(dialog, IDC_PASSWORD_LABEL), ControlText(dialog, IDC_CONFIRM_LABEL),
                   ControlText(dialog, IDC_HINT_LABEL)};
@@ -83,6 +85,8 @@ TEST_F(NewPasswordTest, CancelGivesNothing) {
 }
 
 TEST_F(NewPasswordTest, TwoMinutesEndTheDialogAndAMistakeRestartsThem) {
+    // Only the test's ticks count: on a busy machine a real second could pass between steps.
+    testClockOnly_ = true;
     const auto seconds = [this](int count) {
         driver_.AddStep([this, count] {
             for (int i = 0; i < count; ++i) SendMessageW(dialog_, WM_TIMER, 1, 0);

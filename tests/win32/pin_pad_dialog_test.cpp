@@ -42,8 +42,10 @@ class PinPadTest : public ::testing::Test {
     EnglishStrings strings_;
     HWND pad_ = nullptr;
     std::wstring title_;
+    bool testClockOnly_ = false;  // the pad's real one-second timer is stopped at once
     DialogDriver driver_{[this](HWND dialog) {
         pad_ = dialog;
+        if (testClockOnly_) KillTimer(dialog, 1);
         title_ = WindowText(dialog);
     }};
 };
@@ -131,6 +133,8 @@ TEST_F(PinPadTest, AnEmptyBoxOrCancelGivesNothing) {
 }
 
 TEST_F(PinPadTest, TwoMinutesWithoutTheRightPasswordEndTheDialogAndAMistakeRestartsThem) {
+    // Only the test's ticks count: on a busy machine a real second could pass between steps.
+    testClockOnly_ = true;
     PasswordRequest request = WalletRequest(L"77");
     const auto seconds = [this](int count) {
         driver_.AddStep([this, count] {
