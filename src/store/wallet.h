@@ -116,6 +116,10 @@ class Wallet {
 
     bool IsOpen() const { return open_; }
     bool IsReadOnly() const { return readOnly_; }
+    // Whether the item list ends in a damaged record (open code 3). Until the file is repaired
+    // no record is appended or cut, as either could lose the records that follow the damaged
+    // one; renames and moves of the items before it still rewrite their headers in place.
+    bool ItemsDamaged() const { return itemsDamaged_; }
     const std::u16string& WalletPath() const { return path_; }
     // The file name without folder and extension, for window titles.
     std::u16string WalletTitle() const;
@@ -280,7 +284,8 @@ class Wallet {
         recordsKnown_ = false;
         ForgetReadAhead();
     }
-    bool CanAppend() const { return CanWrite() && !itemsDamaged_; }
+    // Whether records may be appended or cut: not after a damaged record.
+    bool CanChangeRecords();
     void AttachSections();
     void Bind(ItemHeader& header) const;
     // Whether an item of this wallet, live or tombstone, has the id.
@@ -289,7 +294,6 @@ class Wallet {
     void AppendToIndex(const ItemHeader& header);
     void NoteCustomIcon(const ItemHeader& header) const;
     bool EnsureRecords();
-    int64_t AppendPosition();
     bool WriteAtEnd(const std::vector<uint8_t>& bytes, RecordSlot& slot);
     bool ProtectFrom(JournalChange& change, const RecordSlot* slot);
     bool WriteItemRecord(ItemHeader& item, RecordSlot& slot);

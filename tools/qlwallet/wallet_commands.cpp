@@ -141,6 +141,10 @@ int RunPurge(const Arguments& args) {
     if (args.Positional().size() != 2) return EXIT_USAGE;
     ql::Wallet wallet;
     if (!OpenForCommand("purge", args.Positional()[1], false, wallet)) return EXIT_FAILED;
+    if (wallet.ItemsDamaged()) {
+        wallet.ReleaseWallet();
+        return Fail("purge", "nothing was removed: the wallet has a damaged item record");
+    }
     const int removed = wallet.PurgeTombstones();
     if (!CloseAfterCommand("purge", wallet)) return EXIT_FAILED;
     std::printf("%d deleted items removed\n", removed);
