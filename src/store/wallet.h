@@ -145,8 +145,9 @@ class Wallet {
     // Whether the wallet is open and the candidate is its password.
     bool CheckPassword(std::u16string_view candidate) const;
     bool HasPassword() const { return open_ && info_.HasPassword(); }
-    // Sets a new password of 3 to 24 characters when `oldPassword` is right; the data key stays,
-    // so every item stays readable. Reaches the file at the next flush.
+    // Sets a new password of 3 to 24 characters when `oldPassword` is right, or when the wallet
+    // has no password yet (`oldPassword` is then not looked at); the data key stays, so every
+    // item stays readable. Reaches the file at the next flush.
     bool ChangePassword(std::u16string_view oldPassword, std::u16string_view newPassword);
     std::optional<std::u16string> GetHint() const;  // none when there is no hint
     void SetHint(std::optional<std::u16string_view> hint);

@@ -273,7 +273,9 @@ bool Wallet::CheckPassword(std::u16string_view candidate) const {
 }
 
 bool Wallet::ChangePassword(std::u16string_view oldPassword, std::u16string_view newPassword) {
-    if (!CheckPassword(oldPassword)) return false;
+    if (!open_) return false;
+    // A wallet made without a password has no old one to prove: it is given its first.
+    if (info_.HasPassword() && !CheckPassword(oldPassword)) return false;
     return info_.SetPassword(newPassword, clock_->Now());
 }
 

@@ -293,6 +293,25 @@ TEST_F(LifecycleTest, WalletWithoutPasswordOpensWithAnyPasswordAndProbesZero) {
         EXPECT_EQ(wallet_.OpenWallet(path_, password, false), OPEN_OK);
 }
 
+TEST_F(LifecycleTest, AWalletWithoutPasswordIsGivenOne) {
+    ASSERT_EQ(wallet_.CreateWallet(path_, false, std::nullopt, std::nullopt, false), CREATE_OK);
+    ASSERT_EQ(wallet_.OpenWallet(path_, std::nullopt, false), OPEN_OK);
+    const int card = AddCard(u"Bank", -1, {u"1234"});
+    EXPECT_FALSE(wallet_.HasPassword());
+    EXPECT_FALSE(wallet_.ChangePassword(u"", u"ab"));  // the new one is still checked
+    ASSERT_TRUE(wallet_.ChangePassword(u"", u"first"));
+    EXPECT_TRUE(wallet_.HasPassword());
+    // From now on the old password is asked for like any other.
+    EXPECT_FALSE(wallet_.ChangePassword(u"", u"second"));
+    ASSERT_EQ(wallet_.CloseWallet(true), CLOSE_OK);
+
+    EXPECT_EQ(wallet_.OpenSections(path_, std::nullopt, true), OPEN_WRONG_PASSWORD);
+    EXPECT_EQ(wallet_.OpenWallet(path_, u"wrong", false), OPEN_WRONG_PASSWORD);
+    ASSERT_EQ(wallet_.OpenWallet(path_, u"first", false), OPEN_OK);
+    EXPECT_EQ(wallet_.ItemAt(card)->GetName(), u"Bank");
+    EXPECT_EQ(wallet_.LoadCardAt(card)->FieldAt(0)->Value(), u"1234");
+}
+
 TEST_F(LifecycleTest, SyncModeSkipsThePasswordAndKeepsTombstones) {
     CreateAndOpen();
     const int card = AddCard(u"gone", -1);
