@@ -18,8 +18,7 @@ constexpr std::size_t kReadAhead = 256 * 1024;
 
 std::vector<uint8_t> HeaderRecordBytes(const ItemHeader& header) {
     std::vector<uint8_t> bytes(header.Bytes().begin(), header.Bytes().end());
-    if (header.Icon() == ICON_CUSTOM)
-        bytes.insert(bytes.end(), header.PaddedIconBytes().begin(), header.PaddedIconBytes().end());
+    bytes.insert(bytes.end(), header.PaddedIconBytes().begin(), header.PaddedIconBytes().end());
     return bytes;
 }
 

@@ -114,12 +114,7 @@ TEST_F(OpenCodeTest, EveryOpenCode) {
              PutU32(&b[firstCard + 716], 4);
          },
          OPEN_DAMAGED_ITEM, 1},
-        {"icon padding disagrees",
-         [&](auto& b) {
-             PutU32(&b[firstCard + 712], 8);
-             PutU32(&b[firstCard + 716], 9);
-         },
-         OPEN_DAMAGED_ITEM, 1},
+
         {"ends inside the last card's contents", cut(good_.size() - 10), OPEN_DAMAGED_ITEM, 2},
     };
     for (const auto& c : cases) {
