@@ -1,5 +1,6 @@
 #include "store/card_codec.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string>
@@ -68,7 +69,7 @@ class PayloadReader {
 
     // The same for a UTF-16 text block, decrypted straight into `text` (reused between calls).
     void NextText(uint32_t sizeOffset, std::u16string& text) {
-        const auto cipher = NextCipher(sizeOffset);
+        const auto cipher = NextCipher(sizeOffset, true);
         text.resize((cipher.size() + 1) / 2);
         if (cipher.empty() || !key_.Decrypt(cipher.data(), cipher.size(), text.data())) {
             text.clear();
@@ -80,19 +81,32 @@ class PayloadReader {
     }
 
     // Steps over the next block without decrypting it.
-    void Skip(uint32_t sizeOffset) { (void)NextCipher(sizeOffset); }
+    void Skip(uint32_t sizeOffset) { (void)NextCipher(sizeOffset, true); }
 
   private:
-    // The encrypted bytes of the next block, without padding.
-    std::span<const uint8_t> NextCipher(uint32_t sizeOffset) {
+    // Up to 4 zero bytes at the end of a block, leaving an even length for a text.
+    static uint32_t TrailingZeros(std::span<const uint8_t> block, bool evenLength) {
+        uint32_t zeros = 0;
+        while (zeros < 4 && zeros < block.size() && block[block.size() - 1 - zeros] == 0) ++zeros;
+        if (evenLength && zeros > 0 && (block.size() - zeros) % 2 != 0) --zeros;
+        return zeros;
+    }
+
+    // The encrypted bytes of the next block, without padding; `evenLength` for a UTF-16 text.
+    std::span<const uint8_t> NextCipher(uint32_t sizeOffset, bool evenLength = false) {
         if (stopped_) return {};
         const uint32_t size = GetU32(payload_.data() + sizeOffset);
-        const uint32_t padding = GetU32(payload_.data() + sizeOffset + 4);
+        uint32_t padding = GetU32(payload_.data() + sizeOffset + 4);
         if (size == 0) return {};
-        if (padding < 1 || padding > 4 || padding > size || size > payload_.size() - pos_) {
+        // A block that does not fit leaves the ones after it nowhere to be found.
+        if (size > payload_.size() - pos_) {
             stopped_ = true;
             return {};
         }
+        // The size alone places the block; a padding word outside 1..4 only loses the count of
+        // plain zero bytes at its end, which the block itself still shows.
+        if (padding < 1 || padding > 4 || padding > size)
+            padding = TrailingZeros(payload_.subspan(pos_, size), evenLength);
         const auto block = payload_.subspan(pos_, size - padding);
         pos_ += size;
         return block;
@@ -202,6 +216,8 @@ int DecodeCardContents(std::span<const uint8_t> contents, const CipherKey& key, 
             CardField field;
             if (card.FieldCount() < CardRecord::kMaxFields && ParseField(chunk.payload, key, field))
                 card.InsertField(std::move(field));
+        } else if (chunk.truncated) {
+            // Part of a file is not worth keeping: only a cut-off field is read.
         } else if (chunk.type == kChunkImage) {
             CardImage image;
             if (ParseMedia(chunk.payload, key, image)) card.SetImage(std::move(image));
@@ -215,7 +231,6 @@ int DecodeCardContents(std::span<const uint8_t> contents, const CipherKey& key, 
         }
         // Any other type is stepped over by its length.
     }
-    if (chunks.Damaged()) return RECORD_BAD_FORMAT;
     card.loaded = true;
     card.ClearChanged();
     return RECORD_OK;
@@ -234,19 +249,12 @@ std::vector<uint8_t> EncodeCardRecord(CardRecord& card, const CipherKey& key) {
     return out;
 }
 
-bool IconFieldsAgree(const ItemHeader::Record& record) {
-    const uint32_t size = GetU32(record.data() + item_layout::kIconSize);
-    const uint32_t padding = GetU32(record.data() + item_layout::kIconPadding);
-    return size == 0 || (padding >= 1 && padding <= 4 && padding <= size);
-}
-
 int DecodeItemHeader(std::span<const uint8_t> bytes, ItemHeader& header, std::size_t* consumed) {
     if (consumed) *consumed = 0;
     if (bytes.empty()) return RECORD_END;
     if (bytes.size() < item_layout::kSize) return RECORD_SHORT;
     const int tag = header.LoadRecord(bytes.first<item_layout::kSize>());
     if (tag != RECORD_OK) return tag;
-    if (!IconFieldsAgree(header.Bytes())) return RECORD_BAD_FORMAT;
     const uint32_t iconSize = GetU32(header.Bytes().data() + item_layout::kIconSize);
     if (iconSize > bytes.size() - item_layout::kSize) return RECORD_SHORT;
     const auto icon = bytes.subspan(item_layout::kSize, iconSize);
@@ -286,23 +294,19 @@ ContentsChunks::ContentsChunks(std::span<const uint8_t> contents)
 
 bool ContentsChunks::Next(ContentsChunk& chunk) {
     if (damaged_ || contents_.size() - pos_ < kChunkHeaderSize) return false;
+    const std::size_t rest = contents_.size() - pos_ - kChunkHeaderSize;
     const uint32_t length = GetU32(contents_.data() + pos_ + 8);
-    if (length > contents_.size() - pos_ - kChunkHeaderSize) {
-        damaged_ = true;
-        return false;
-    }
     chunk.type = GetU32(contents_.data() + pos_ + 4);
-    chunk.payload = contents_.subspan(pos_ + kChunkHeaderSize, length);
-    pos_ += kChunkHeaderSize + length;
+    chunk.truncated = length > rest;
+    chunk.payload = contents_.subspan(pos_ + kChunkHeaderSize, std::min<std::size_t>(length, rest));
+    // A chunk that runs past the end is the last one: nothing after it can be placed.
+    damaged_ = chunk.truncated;
+    pos_ += kChunkHeaderSize + chunk.payload.size();
     return true;
 }
 
 bool CardContentsParse(std::span<const uint8_t> contents) {
-    ContentsChunks chunks(contents);
-    ContentsChunk chunk;
-    while (chunks.Next(chunk)) {
-    }
-    return !chunks.Damaged();
+    return contents.size() >= kDisplayBlockSize;
 }
 
 namespace {

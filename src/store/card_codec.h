@@ -22,8 +22,9 @@ namespace ql {
 std::vector<uint8_t> EncodeCardContents(const CardRecord& card, const CipherKey& key);
 
 // Parses card contents into `card` (fields, display, image, sound, attachments are replaced).
-// RECORD_BAD_FORMAT when shorter than the display block or a chunk runs past the end; fields,
-// images, sounds or attachments whose payload does not parse are left out.
+// RECORD_BAD_FORMAT when shorter than the display block. Fields, images, sounds or attachments
+// whose payload does not parse are left out; a chunk that runs past the end is the last one
+// read, and of it only a field keeps what lies inside the contents.
 [[nodiscard]] int DecodeCardContents(std::span<const uint8_t> contents, const CipherKey& key,
                                      CardRecord& card);
 
@@ -32,8 +33,9 @@ std::vector<uint8_t> EncodeCardContents(const CardRecord& card, const CipherKey&
 std::vector<uint8_t> EncodeCardRecord(CardRecord& card, const CipherKey& key);
 
 // Reads an item header and its icon bytes from the start of `bytes`. RECORD_END when `bytes`
-// is empty, RECORD_SHORT when it ends inside them, RECORD_BAD_FORMAT for an unknown kind tag or
-// icon size and padding that disagree. `consumed` gets the header and icon bytes.
+// is empty, RECORD_SHORT when it ends inside them, RECORD_BAD_FORMAT for an unknown kind tag.
+// The icon size alone places the contents; the padding word is not checked. `consumed` gets
+// the header and icon bytes.
 [[nodiscard]] int DecodeItemHeader(std::span<const uint8_t> bytes, ItemHeader& header,
                                    std::size_t* consumed);
 
@@ -52,11 +54,12 @@ std::vector<uint8_t> EncodeCardRecord(CardRecord& card, const CipherKey& key);
 struct ContentsChunk {
     uint32_t type = 0;
     std::span<const uint8_t> payload;
+    bool truncated = false;  // its length ran past the contents: the payload is what is there
 };
 
 // Walks the chunks of card contents in order, after the display block. A trailing piece
-// shorter than a chunk header ends the walk; contents shorter than the display block, or a
-// chunk that runs past the end, end it as damaged.
+// shorter than a chunk header ends the walk; contents shorter than the display block end it as
+// damaged, and so does a chunk that runs past the end, after handing out what of it is there.
 class ContentsChunks {
   public:
     explicit ContentsChunks(std::span<const uint8_t> contents);
@@ -90,8 +93,5 @@ class FieldChunk {
   private:
     std::span<const uint8_t> payload_;
 };
-
-// Whether the icon size and padding of a header record agree (padding 1..4, within the size).
-bool IconFieldsAgree(const ItemHeader::Record& record);
 
 }  // namespace ql

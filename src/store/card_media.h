@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/time.h"
+#include "store/wallet_layout.h"
 
 namespace ql {
 
@@ -45,7 +46,7 @@ struct CardMedia {
 enum ImageFormat : uint32_t { IMAGE_UNKNOWN = 0, IMAGE_BMP = 1, IMAGE_JPEG = 2, IMAGE_GIF = 3 };
 ImageFormat ImageFormatOf(std::u16string_view fileName);
 
-struct CardImage : CardMedia<48, 16, 24> {
+struct CardImage : CardMedia<contents_layout::kImageHeaderSize, 16, 24> {
     uint32_t Position() const { return Word(0); }
     void SetPosition(uint32_t position) { SetWord(0, position); }
     bool ScaleToFit() const { return Word(4) != 0; }
@@ -55,12 +56,12 @@ struct CardImage : CardMedia<48, 16, 24> {
     void SetFile(std::vector<uint8_t> bytes, std::u16string_view name);
 };
 
-struct CardSound : CardMedia<32, 8, 16> {
+struct CardSound : CardMedia<contents_layout::kSoundHeaderSize, 8, 16> {
     bool PlayWhenViewed() const { return Word(0) != 0; }
     void SetPlayWhenViewed(bool play) { SetWord(0, play ? 1 : 0); }
 };
 
-struct CardAttachment : CardMedia<68, 36, 44> {
+struct CardAttachment : CardMedia<contents_layout::kAttachmentHeaderSize, 36, 44> {
     SystemTime AttachedAt() const;
     void SetAttachedAt(const SystemTime& time);
 };

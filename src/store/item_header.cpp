@@ -187,7 +187,8 @@ uint32_t ItemHeader::Icon() const { return GetU32(At(kIcon)); }
 
 std::span<const uint8_t> ItemHeader::CustomIconBytes() const {
     if (icon_.empty()) return {};
-    const uint32_t padding = std::min<uint32_t>(GetU32(At(kIconPadding)), icon_.size());
+    uint32_t padding = GetU32(At(kIconPadding));
+    if (padding < 1 || padding > 4 || padding > icon_.size()) padding = 0;  // count unknown
     return std::span<const uint8_t>(icon_).first(icon_.size() - padding);
 }
 
@@ -212,10 +213,10 @@ int ItemHeader::LoadRecord(std::span<const uint8_t, kSize> bytes) {
 }
 
 void ItemHeader::PrepareForWrite(uint32_t contentsSize) {
-    if (Icon() != ICON_CUSTOM) {
-        DropIcon();
-    } else if (icon_.empty()) {
-        PutU32(At(kIcon), 0);
+    // Icon bytes read from the file stay with their header, whatever its icon number: the
+    // record keeps its size, so it can still be rewritten in place. SetIcon drops them.
+    if (icon_.empty()) {
+        if (Icon() == ICON_CUSTOM) PutU32(At(kIcon), 0);
         DropIcon();
     }
     if (ChangeBits() == 0) Touch(ITEM_CREATED);

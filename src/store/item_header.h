@@ -117,8 +117,10 @@ class ItemHeader {
     [[nodiscard]] int LoadRecord(std::span<const uint8_t, item_layout::kSize> bytes);
     // Takes the padded icon bytes read after the record.
     void LoadIconBytes(std::vector<uint8_t> padded) { icon_ = std::move(padded); }
-    // Brings the record into its written form: icon fields agree with the icon bytes, an
-    // unchanged header gets change bit 1 and a fresh change time, contents size as given.
+    // Brings the record into its written form: without icon bytes the icon fields are zero
+    // (and a custom icon number becomes 0), an unchanged header gets change bit 1 and a fresh
+    // change time, contents size as given. Icon bytes are written whenever the header holds
+    // them, so the record's size never changes under a rename, move or delete.
     void PrepareForWrite(uint32_t contentsSize);
     // The record's size in the file before the card contents: header plus icon bytes.
     uint32_t HeaderBytes() const;

@@ -12,12 +12,9 @@ namespace ql {
 
 // Reads a 748-byte item header and its custom icon bytes. RECORD_END at the end of the file
 // (a clean end of the item list), RECORD_SHORT when the file ends inside them,
-// RECORD_BAD_FORMAT for an unknown kind tag or icon size and padding that disagree.
+// RECORD_BAD_FORMAT for an unknown kind tag (the icon padding word is not checked).
 // `consumed` gets the bytes read; the position is then at the card contents.
 [[nodiscard]] int ReadItemHeader(RecordFile& file, ItemHeader& header, std::size_t* consumed);
-
-// Writes the header as it stands and, for a custom icon, its icon bytes.
-[[nodiscard]] int WriteItemHeader(RecordFile& file, const ItemHeader& header);
 
 // Writes a card record: the header with the contents size, icon bytes, display block, chunks.
 // RECORD_BAD_FORMAT when the key is not set.

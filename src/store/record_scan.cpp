@@ -20,6 +20,9 @@ int ScanItemRecords(RecordFile& file, ItemHeader& scratch,
         slot.contentsSize = scratch.ContentsSize();
         slot.kind = scratch.Kind();
         slot.deleted = scratch.IsDeleted();
+        // Contents that run past the end of the file: a damaged size word (or a file cut
+        // short) that would hide every record after it inside this one.
+        if (slot.End() > file.Handle()->Size()) return RECORD_SHORT;
         if (!visit(scratch, slot)) return RECORD_OK;
         if (!file.Handle()->Seek(slot.End())) return RECORD_FAILED;
     }

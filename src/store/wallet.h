@@ -116,6 +116,10 @@ class Wallet {
 
     bool IsOpen() const { return open_; }
     bool IsReadOnly() const { return readOnly_; }
+    // Whether the item list ends in a damaged record (open code 3). Until the file is repaired
+    // no record is appended or cut, as either could lose the records that follow the damaged
+    // one; renames and moves of the items before it still rewrite their headers in place.
+    bool ItemsDamaged() const { return itemsDamaged_; }
     const std::u16string& WalletPath() const { return path_; }
     // The file name without folder and extension, for window titles.
     std::u16string WalletTitle() const;
@@ -141,8 +145,9 @@ class Wallet {
     // Whether the wallet is open and the candidate is its password.
     bool CheckPassword(std::u16string_view candidate) const;
     bool HasPassword() const { return open_ && info_.HasPassword(); }
-    // Sets a new password of 3 to 24 characters when `oldPassword` is right; the data key stays,
-    // so every item stays readable. Reaches the file at the next flush.
+    // Sets a new password of 3 to 24 characters when `oldPassword` is right, or when the wallet
+    // has no password yet (`oldPassword` is then not looked at); the data key stays, so every
+    // item stays readable. Reaches the file at the next flush.
     bool ChangePassword(std::u16string_view oldPassword, std::u16string_view newPassword);
     std::optional<std::u16string> GetHint() const;  // none when there is no hint
     void SetHint(std::optional<std::u16string_view> hint);
@@ -280,7 +285,8 @@ class Wallet {
         recordsKnown_ = false;
         ForgetReadAhead();
     }
-    bool CanAppend() const { return CanWrite() && !itemsDamaged_; }
+    // Whether records may be appended or cut: not after a damaged record.
+    bool CanChangeRecords();
     void AttachSections();
     void Bind(ItemHeader& header) const;
     // Whether an item of this wallet, live or tombstone, has the id.
@@ -289,7 +295,6 @@ class Wallet {
     void AppendToIndex(const ItemHeader& header);
     void NoteCustomIcon(const ItemHeader& header) const;
     bool EnsureRecords();
-    int64_t AppendPosition();
     bool WriteAtEnd(const std::vector<uint8_t>& bytes, RecordSlot& slot);
     bool ProtectFrom(JournalChange& change, const RecordSlot* slot);
     bool WriteItemRecord(ItemHeader& item, RecordSlot& slot);

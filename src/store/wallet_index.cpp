@@ -185,7 +185,7 @@ int Wallet::CopyCardToFolder(int cardIndex, int folderIndex) {
 }
 
 int Wallet::PurgeTombstones() {
-    if (!CanWrite() || !EnsureRecords()) return 0;
+    if (!CanChangeRecords()) return 0;
     // One change for all: the tail of the file is saved once, at the first cut.
     JournalChange change(ActiveJournal());
     if (!change.Started()) return 0;

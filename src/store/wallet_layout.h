@@ -16,7 +16,7 @@ namespace ql {
 using Magic16 = std::array<uint8_t, 16>;
 
 namespace file_layout {
-inline constexpr uint32_t kHeaderOffset = 0;
+inline constexpr uint32_t kHeaderOffset = 0;  // the file header
 inline constexpr uint32_t kInfoOffset = 76;
 inline constexpr uint32_t kSettingsOffset = 3224;
 inline constexpr uint32_t kItemsOffset = 4980;
@@ -45,8 +45,7 @@ inline constexpr uint32_t kCreationTime = 76;   // the information key comes fro
 inline constexpr uint32_t kRandom2 = 108;       // u32, new on every write
 inline constexpr uint32_t kHint = 432;          // 512, info key, whole
 inline constexpr uint32_t kHintSize = 512;
-inline constexpr uint32_t kLongText = 944;       // 1024, kept zero
-inline constexpr uint32_t kShortTexts = 1968;    // 10 x 64, kept zero
+// 944: long text (1024 bytes), 1968: ten short texts (64 bytes each): kept zero.
 inline constexpr uint32_t kSpecialNames = 2608;  // 3 x 128, info key, each whole
 inline constexpr uint32_t kSpecialNameSize = 128;
 inline constexpr uint32_t kSpecialIcon1 = 2992;
@@ -58,8 +57,7 @@ inline constexpr uint32_t kTailMagic = 3132;
 // Change bits at kChangeBits.
 inline constexpr uint32_t kChangedPassword = 1;
 inline constexpr uint32_t kChangedHint = 2;
-inline constexpr uint32_t kChangedShortTexts = 4;
-inline constexpr uint32_t kChangedLongText = 8;
+// 4 and 8 stand for the short and long texts, which the system never changes.
 inline constexpr uint32_t kChangedSpecialFolders = 16;
 inline constexpr uint32_t kChangedSyncTime = 32;
 
@@ -84,11 +82,9 @@ inline constexpr uint32_t kSettingD = 120;
 inline constexpr uint32_t kFolderTreeColour = 124;
 inline constexpr uint32_t kCardTreeColour = 128;
 inline constexpr uint32_t kFavouritesInUse = 288;
-inline constexpr uint32_t kList3InUse = 292;
-inline constexpr uint32_t kList2InUse = 296;
+// 292 and 296: lists 3 and 2 in use.
 inline constexpr uint32_t kFavourites = 300;  // 32 ItemId slots
-inline constexpr uint32_t kList2 = 812;       // 32 ItemId slots
-inline constexpr uint32_t kList3 = 1324;      // 10 ItemId slots
+// 812: list 2 (32 ItemId slots), 1324: list 3 (10 slots): kept as read, never filled.
 inline constexpr uint32_t kTailMagic = 1740;
 
 inline constexpr Magic16 kHead = {0xC8, 0xF7, 0x82, 0x4E, 0x69, 0x0D, 0x11, 0x44,

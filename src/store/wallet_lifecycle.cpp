@@ -113,7 +113,8 @@ int Wallet::CreateWallet(const std::u16string& path, bool usePassword,
     info_.SetHint(hint, now);
     settings_.InitDefaults(now);
 
-    if (!file_.Seek(0) || header_.Write() != RECORD_OK) return fail(CREATE_HEADER_FAILED);
+    if (!file_.Seek(file_layout::kHeaderOffset) || header_.Write() != RECORD_OK)
+        return fail(CREATE_HEADER_FAILED);
     if (info_.Write(SharedRandom()) != RECORD_OK) return fail(CREATE_INFO_FAILED);
     if (settings_.Write() != RECORD_OK) return fail(CREATE_SETTINGS_FAILED);
     open_ = true;
@@ -156,8 +157,8 @@ int Wallet::OpenSections(const std::u16string& path, std::optional<std::u16strin
     AttachSections();
     path_ = path;
 
-    if (file_.Size() < header_layout::kSize || !file_.Seek(0) || header_.Read() != RECORD_OK ||
-        !header_.IsValid())
+    if (file_.Size() < header_layout::kSize || !file_.Seek(file_layout::kHeaderOffset) ||
+        header_.Read() != RECORD_OK || !header_.IsValid())
         return OpenFailure(OPEN_NOT_A_WALLET);
     if (!header_.VersionOk()) return OpenFailure(OPEN_OTHER_VERSION);
     if (info_.Read() != RECORD_OK) return OpenFailure(OPEN_BAD_INFO);
@@ -235,7 +236,8 @@ int Wallet::FlushWallet() {
     // The three sections change together or not at all. A failure releases the wallet, which
     // rolls back what was written.
     JournalChange change(ActiveJournal());
-    if (!change.Started() || !file_.Seek(0)) return OpenFailure(CLOSE_HEADER_FAILED);
+    if (!change.Started() || !file_.Seek(file_layout::kHeaderOffset))
+        return OpenFailure(CLOSE_HEADER_FAILED);
     const bool headerChanged = header_.changed, infoChanged = info_.changed;
     if (header_.changed ? header_.Write() != RECORD_OK : !header_.file.Skip())
         return OpenFailure(CLOSE_HEADER_FAILED);
@@ -273,7 +275,9 @@ bool Wallet::CheckPassword(std::u16string_view candidate) const {
 }
 
 bool Wallet::ChangePassword(std::u16string_view oldPassword, std::u16string_view newPassword) {
-    if (!CheckPassword(oldPassword)) return false;
+    if (!open_) return false;
+    // A wallet made without a password has no old one to prove: it is given its first.
+    if (info_.HasPassword() && !CheckPassword(oldPassword)) return false;
     return info_.SetPassword(newPassword, clock_->Now());
 }
 

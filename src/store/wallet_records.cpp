@@ -18,8 +18,7 @@ constexpr std::size_t kReadAhead = 256 * 1024;
 
 std::vector<uint8_t> HeaderRecordBytes(const ItemHeader& header) {
     std::vector<uint8_t> bytes(header.Bytes().begin(), header.Bytes().end());
-    if (header.Icon() == ICON_CUSTOM)
-        bytes.insert(bytes.end(), header.PaddedIconBytes().begin(), header.PaddedIconBytes().end());
+    bytes.insert(bytes.end(), header.PaddedIconBytes().begin(), header.PaddedIconBytes().end());
     return bytes;
 }
 
@@ -61,16 +60,18 @@ const RecordTable& Wallet::Records() {
     return records_;
 }
 
-int64_t Wallet::AppendPosition() {
-    // A last record whose contents the file cuts short keeps its declared size: what is
-    // appended after it must not become part of it.
-    return std::max({file_.Size(), int64_t{file_layout::kItemsOffset}, records_.End()});
+bool Wallet::CanChangeRecords() {
+    // After a damaged record the file's layout is unknown: an append could land inside what the
+    // damaged record claims, and a cut moves or drops bytes that belong to the records after it.
+    return CanWrite() && EnsureRecords() && !itemsDamaged_;
 }
 
 bool Wallet::WriteAtEnd(const std::vector<uint8_t>& bytes, RecordSlot& slot) {
     ForgetReadAhead();
     const int64_t oldSize = file_.Size();
-    slot.offset = AppendPosition();
+    // Records end where the file ends; a new one goes right there, never past it.
+    if (oldSize < file_layout::kItemsOffset || records_.End() > oldSize) return false;
+    slot.offset = oldSize;
     if (file_.Seek(slot.offset) && file_.Write(bytes.data(), bytes.size()) == RECORD_OK)
         return true;
     // Leave no half-written record behind.
@@ -121,7 +122,7 @@ int Wallet::IndexWrittenCard(CardRecord& card) {
 
 int Wallet::AppendJournaled(const std::function<bool(RecordSlot&)>& write,
                             const std::function<int()>& index) {
-    if (!CanAppend() || !EnsureRecords()) return -1;
+    if (!CanChangeRecords()) return -1;
     try {
         JournalChange change(ActiveJournal());
         RecordSlot slot;
@@ -150,7 +151,7 @@ int Wallet::AppendCard(CardRecord& card) {
 
 int Wallet::ReplaceCard(CardRecord& card) {
     if (card.Header().Kind() != ITEM_CARD) return -1;
-    if (!CanAppend() || !EnsureRecords()) return -1;
+    if (!CanChangeRecords()) return -1;
     try {
         JournalChange change(ActiveJournal());
         const RecordSlot* stored = records_.FindPreferLive(card.Header().Id());
@@ -169,7 +170,7 @@ int Wallet::ReplaceCard(CardRecord& card) {
 
 int Wallet::ReplaceItem(ItemHeader& item) {
     if (item.Kind() != ITEM_FOLDER && item.Kind() != ITEM_FORMS_FOLDER) return -1;
-    if (!CanAppend() || !EnsureRecords()) return -1;
+    if (!CanChangeRecords()) return -1;
     try {
         JournalChange change(ActiveJournal());
         const RecordSlot* stored = records_.FindPreferLive(item.Id());
@@ -232,6 +233,7 @@ bool Wallet::MoveBytesDown(int64_t from, int64_t& to, int64_t length) {
 
 bool Wallet::RemoveRange(int64_t start, int64_t length) {
     if (length <= 0) return true;
+    if (start + length > file_.Size()) return false;  // the bytes are not all there
     ForgetReadAhead();
     // Everything from the start to the end moves: the journal saves it in one go.
     if (Journal* journal = ActiveJournal();
@@ -242,6 +244,7 @@ bool Wallet::RemoveRange(int64_t start, int64_t length) {
 }
 
 bool Wallet::CutSlot(const RecordSlot* slot) {
+    if (slot->End() > file_.Size()) return false;  // never beyond the record's real end
     if (batchDepth_ > 0) {
         records_.Hide(slot);  // cut with the others when the batch ends
         return true;
@@ -280,7 +283,7 @@ bool Wallet::CutHiddenRecords() {
 }
 
 bool Wallet::CutRecord(const ItemId& id) {
-    if (!CanWrite() || !EnsureRecords()) return false;
+    if (!CanChangeRecords()) return false;
     const RecordSlot* slot = records_.FindPreferLive(id);
     if (!slot) return false;
     JournalChange change(ActiveJournal());
@@ -292,7 +295,7 @@ bool Wallet::CutRecord(const ItemId& id) {
 }
 
 bool Wallet::TombstoneRecord(const ItemId& id) {
-    if (!CanWrite() || !EnsureRecords()) return false;
+    if (!CanChangeRecords()) return false;
     const RecordSlot* slot = records_.FindPreferLive(id);
     if (!slot || !file_.Seek(slot->offset)) return false;
 

@@ -32,6 +32,11 @@ check "wrong password exit status" 1 $rc
 check "wrong password message" "qlwallet ls: cannot open locked.ql5: the password does not match (open code 10)" "$err"
 printf 'secret1\nnewpass2\n' | $Q passwd locked.ql5
 check "changed password opens" "Personal/" "$(printf 'newpass2\n' | $Q ls locked.ql5 | head -n 1)"
+# A wallet made without a password is given its first: only the new one is read.
+$Q create open.ql5 --no-password >/dev/null
+printf 'first1\n' | $Q passwd open.ql5
+check "first password set" 0 $?
+check "first password asked for" "password:  yes" "$(printf 'first1\n' | $Q info open.ql5 | grep '^password')"
 
 # Folders and cards, by path and by id, in tree order.
 $Q mkdir plain.ql5 "Banks/Online" >/dev/null

@@ -154,12 +154,9 @@ TEST(CardContentsTest, ReaderSkipsWhatItCannotUse) {
              return b;
          }(),
          RECORD_OK, 1, 0},
-        {"a chunk length past the end",
-         ContentsBuilder().Chunk(1, std::vector<uint8_t>(80)).Bytes(), RECORD_BAD_FORMAT, 0, 0},
         {"shorter than the display block", std::vector<uint8_t>(63), RECORD_BAD_FORMAT, 0, 0},
     };
     for (auto c : cases) {
-        if (std::string(c.what) == "a chunk length past the end") PutU32(&c.contents[64 + 8], 81);
         CardRecord card;
         EXPECT_EQ(DecodeCardContents(c.contents, key, card), c.result) << c.what;
         if (c.result != RECORD_OK) continue;
@@ -184,9 +181,10 @@ TEST(CardContentsTest, FieldBlocksAreReadOnlyInsideThePayload) {
     } cases[] = {
         {"value size past the payload", 40, 400, u"name", u""},
         {"name size past the payload", 16, 4000, u"", u""},
-        {"padding larger than the size", 20, 12, u"", u""},
-        {"padding of 0 with a size", 44, 0, u"name", u""},
-        {"padding of 5", 44, 5, u"name", u""},
+        // The sizes still place every block: a wrong padding word loses nothing.
+        {"padding larger than the size", 20, 12, u"name", u"value"},
+        {"padding of 0 with a size", 44, 0, u"name", u"value"},
+        {"padding of 5", 44, 5, u"name", u"value"},
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> bytes = good;
@@ -196,6 +194,50 @@ TEST(CardContentsTest, FieldBlocksAreReadOnlyInsideThePayload) {
         ASSERT_EQ(read.FieldCount(), 1) << c.what;
         EXPECT_EQ(read.FieldAt(0)->Name(), c.name) << c.what;
         EXPECT_EQ(read.FieldAt(0)->Value(), c.valueText) << c.what;
+    }
+}
+
+// A chunk whose length runs past the contents (one damaged length word) is the last one read:
+// the chunks before it stay, of it a field keeps what lies inside, and a re-saved card keeps
+// all of that.
+TEST(CardContentsTest, AChunkPastTheEndKeepsWhatCanBeRead) {
+    const CipherKey key = TestKey();
+    CardRecord card;
+    for (const char16_t* name : {u"first", u"second", u"cut"}) {
+        CardField* field = card.NewField(QLF_DEFAULT);
+        field->SetName(name);
+        field->SetValue(std::u16string(u"value of ") + name);
+    }
+    CardAttachment attachment;
+    attachment.data = {1, 2, 3};
+    attachment.fileName = u"a.txt";
+    const std::vector<uint8_t> fieldsOnly = EncodeCardContents(card, key);
+    card.AddAttachment(attachment);
+    const std::vector<uint8_t> good = EncodeCardContents(card, key);
+    std::size_t lastField = 64;
+    for (int k = 0; k < 2; ++k) lastField += 12 + GetU32(&fieldsOnly[lastField + 8]);
+    const struct {
+        const char* what;
+        const std::vector<uint8_t>& contents;
+        std::size_t chunk;  // the damaged one
+        int fields, attachments;
+    } cases[] = {
+        {"the last field", fieldsOnly, lastField, 3, 0},
+        {"the attachment after the fields", good, fieldsOnly.size(), 3, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bytes = c.contents;
+        PutU32(&bytes[c.chunk + 8], GetU32(&bytes[c.chunk + 8]) + 1000);
+        CardRecord read;
+        ASSERT_EQ(DecodeCardContents(bytes, key, read), RECORD_OK) << c.what;
+        ASSERT_EQ(read.FieldCount(), c.fields) << c.what;
+        EXPECT_EQ(read.AttachmentCount(), c.attachments) << c.what;
+        CardRecord again;
+        ASSERT_EQ(DecodeCardContents(EncodeCardContents(read, key), key, again), RECORD_OK);
+        for (int i = 0; i < c.fields; ++i) {
+            EXPECT_EQ(read.FieldAt(i)->Value(), card.FieldAt(i)->Value()) << c.what << i;
+            EXPECT_EQ(again.FieldAt(i)->Value(), card.FieldAt(i)->Value()) << c.what << i;
+        }
     }
 }
 
@@ -210,15 +252,17 @@ TEST(ItemHeaderBytesTest, DecodeChecksTagAndIconSizes) {
         std::size_t size;
         uint32_t offset, value;
         int result;
+        std::size_t consumed;
     } cases[] = {
-        {"whole", good.size(), 0, 0, RECORD_OK},
-        {"empty", 0, 0, 0, RECORD_END},
-        {"inside the header", 700, 0, 0, RECORD_SHORT},
-        {"inside the icon", 752, 0, 0, RECORD_SHORT},
-        {"icon size past the end", good.size(), 712, 0xFFFFFFF0, RECORD_SHORT},
-        {"icon padding 0", good.size(), 716, 0, RECORD_BAD_FORMAT},
-        {"icon padding past the size", good.size(), 712, 1, RECORD_BAD_FORMAT},
-        {"unknown kind tag", good.size(), 0, 0x12345678, RECORD_BAD_FORMAT},
+        {"whole", good.size(), 0, 0, RECORD_OK, 760},
+        {"empty", 0, 0, 0, RECORD_END, 0},
+        {"inside the header", 700, 0, 0, RECORD_SHORT, 0},
+        {"inside the icon", 752, 0, 0, RECORD_SHORT, 0},
+        {"icon size past the end", good.size(), 712, 0xFFFFFFF0, RECORD_SHORT, 0},
+        // The size places what follows; the padding word is only a count of zeros.
+        {"icon padding 0", good.size(), 716, 0, RECORD_OK, 760},
+        {"icon padding 9", good.size(), 716, 9, RECORD_OK, 760},
+        {"unknown kind tag", good.size(), 0, 0x12345678, RECORD_BAD_FORMAT, 0},
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> bytes(good.begin(), good.begin() + c.size);
@@ -226,7 +270,7 @@ TEST(ItemHeaderBytesTest, DecodeChecksTagAndIconSizes) {
         ItemHeader header;
         std::size_t consumed = 99;
         EXPECT_EQ(DecodeItemHeader(bytes, header, &consumed), c.result) << c.what;
-        EXPECT_EQ(consumed, c.result == RECORD_OK ? 760u : 0u) << c.what;
+        EXPECT_EQ(consumed, c.consumed) << c.what;
     }
 }
 

@@ -109,6 +109,55 @@ TEST_F(WalletItemsTest, RenameAndMoveRewriteTheHeaderInPlace) {
     EXPECT_EQ(wallet_.LoadCardAt(card)->FieldAt(0)->Value(), u"v");
 }
 
+// Icon bytes under a built-in icon number, or with a padding word outside 1..4: the size word
+// still places the record, so the items open and every change keeps the file in step.
+TEST_F(WalletItemsTest, OddIconBytesStayWithTheirHeaderThroughEveryChange) {
+    const auto withIcon = [&](int i) {
+        ItemHeader* item = wallet_.ItemAt(i);
+        item->SetCustomIcon(std::vector<uint8_t>(10, 7));
+        return item->Kind() == ITEM_CARD ? wallet_.UpdateCard(*wallet_.LoadCardAt(i))
+                                         : wallet_.UpdateFolder(*item);
+    };
+    const int folder = withIcon(AddFolder(u"Folder"));
+    const int other = AddFolder(u"Other");
+    const int moved = withIcon(AddCard(u"Moved", folder, {u"one"}));
+    const int updated = withIcon(AddCard(u"Updated", folder, {u"two"}));
+    const int deleted = withIcon(AddCard(u"Deleted", folder, {u"three"}));
+    const int padded = withIcon(AddCard(u"Padded", folder, {u"four"}));
+    const int last = AddCard(u"Last", folder, {u"five"});
+    for (int i : {folder, moved, updated, deleted, padded}) ASSERT_GE(i, 0);
+    const ItemId folderId = IdAt(folder), otherId = IdAt(other), movedId = IdAt(moved),
+                 updatedId = IdAt(updated), paddedId = IdAt(padded), lastId = IdAt(last);
+    std::vector<int64_t> offsets;
+    for (int i : {folder, moved, updated, deleted, padded})
+        offsets.push_back(wallet_.FindRecord(IdAt(i))->offset);
+    ASSERT_EQ(wallet_.CloseWallet(true), CLOSE_OK);
+    std::vector<uint8_t> bytes = FileBytes();
+    for (std::size_t k = 0; k + 1 < offsets.size(); ++k)
+        PutU32(&bytes[offsets[k] + item_layout::kIcon], 5);
+    PutU32(&bytes[offsets.back() + item_layout::kIconPadding], 0);
+    WriteFileBytes(path_, bytes);
+    ASSERT_EQ(wallet_.OpenWallet(path_, kPassword, false), OPEN_OK);
+    ASSERT_EQ(wallet_.ItemCount(), 8);
+
+    ASSERT_TRUE(wallet_.RenameItem(folder, u"Renamed"));
+    ASSERT_TRUE(wallet_.MoveItem(moved, other));
+    ASSERT_TRUE(wallet_.RenameItem(padded, u"Padded too"));
+    auto card = wallet_.LoadCardAt(updated);
+    ASSERT_NE(card, nullptr);
+    card->FieldAt(0)->SetValue(u"two, changed");
+    ASSERT_GE(wallet_.UpdateCard(*card), 0);
+    ASSERT_TRUE(wallet_.DeleteItem(deleted));
+    Reopen();
+    ASSERT_EQ(wallet_.ItemCount(), 7);
+    EXPECT_EQ(wallet_.ItemById(folderId)->GetName(), u"Renamed");
+    EXPECT_EQ(wallet_.ParentOf(wallet_.IndexOfId(movedId))->Id(), otherId);
+    EXPECT_EQ(wallet_.LoadCard(updatedId)->FieldAt(0)->Value(), u"two, changed");
+    EXPECT_EQ(wallet_.LoadCard(paddedId)->FieldAt(0)->Value(), u"four");
+    EXPECT_EQ(wallet_.LoadCard(lastId)->FieldAt(0)->Value(), u"five");
+    EXPECT_EQ(wallet_.ItemById(paddedId)->GetName(), u"Padded too");
+}
+
 TEST_F(WalletItemsTest, UpdateCardMovesTheRecordToTheEndAndKeepsTheIndexPosition) {
     const int first = AddCard(u"First", -1, {u"one"});
     const int second = AddCard(u"Second", -1, {u"two"});

@@ -114,13 +114,8 @@ TEST_F(OpenCodeTest, EveryOpenCode) {
              PutU32(&b[firstCard + 716], 4);
          },
          OPEN_DAMAGED_ITEM, 1},
-        {"icon padding disagrees",
-         [&](auto& b) {
-             PutU32(&b[firstCard + 712], 8);
-             PutU32(&b[firstCard + 716], 9);
-         },
-         OPEN_DAMAGED_ITEM, 1},
-        {"ends inside the last card's contents", cut(good_.size() - 10), OPEN_OK, 3},
+
+        {"ends inside the last card's contents", cut(good_.size() - 10), OPEN_DAMAGED_ITEM, 2},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(OpenDamaged(c.damage), c.code) << c.what;
@@ -165,17 +160,46 @@ TEST_F(OpenCodeTest, OutOfMemoryKeepsTheItemsLoadedSoFar) {
     EXPECT_NE(wallet_.LoadCardAt(1), nullptr);
 }
 
-TEST_F(OpenCodeTest, ADamagedCardStaysClosedWhileTheOthersLoad) {
-    ASSERT_EQ(OpenDamaged([&](auto& b) { b.resize(b.size() - 10); }), OPEN_OK);
-    EXPECT_NE(wallet_.LoadCardAt(1), nullptr);
-    EXPECT_EQ(wallet_.LoadCardAt(2), nullptr);  // its contents are cut short
-    // What is saved now is not swallowed by the short card: it reads back after reopening.
-    const int third = AddCard(u"third", -1, {u"three"});
-    ASSERT_GE(third, 0);
-    Reopen();
-    const auto card = wallet_.LoadCardAt(3);
-    ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->FieldAt(0)->Value(), u"three");
+// One damaged size word: the records after it must survive every change the wallet is asked
+// for, so a wallet whose item list ends in a damaged record refuses appends and cuts.
+TEST_F(OpenCodeTest, ADamagedContentsSizeLosesNoLaterRecord) {
+    const std::size_t firstCard = file_layout::kItemsOffset + 748;
+    const std::size_t sizeWord = firstCard + item_layout::kContentsSize;
+    const uint32_t realSize = GetU32(&good_[sizeWord]);
+    const uint32_t toTheEnd = static_cast<uint32_t>(good_.size() - firstCard - 748);
+    const auto setSize = [&](std::size_t at, uint32_t size) {
+        return [at, size](std::vector<uint8_t>& b) { PutU32(&b[at], size); };
+    };
+    const struct {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        int items;  // the forms folder and the records read before the damage showed
+    } cases[] = {
+        {"far past the end of the file", setSize(sizeWord, 0xFFFFFF00), 1},
+        {"one byte past the end of the file", setSize(sizeWord, toTheEnd + 1), 1},
+        {"a little too long", setSize(sizeWord, realSize + 4), 2},
+        {"a little too short", setSize(sizeWord, realSize - 4), 2},
+        {"on a folder", setSize(file_layout::kItemsOffset + item_layout::kContentsSize, 100), 1},
+        {"the file ends inside the last card", [](auto& b) { b.resize(b.size() - 10); }, 2},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> damaged = good_;
+        c.damage(damaged);
+        WriteFileBytes(path_, damaged);
+        ASSERT_EQ(wallet_.OpenWallet(path_, kPassword, false), OPEN_DAMAGED_ITEM) << c.what;
+        EXPECT_TRUE(wallet_.ItemsDamaged()) << c.what;
+        EXPECT_EQ(wallet_.ItemCount(), c.items) << c.what;
+        const int last = wallet_.ItemCount() - 1;
+        EXPECT_FALSE(wallet_.DeleteItem(last)) << c.what;
+        EXPECT_LT(AddCard(u"new", -1, {u"v"}), 0) << c.what;
+        EXPECT_LT(AddFolder(u"new"), 0) << c.what;
+        if (auto card = wallet_.LoadCardAt(last)) EXPECT_LT(wallet_.UpdateCard(*card), 0) << c.what;
+        EXPECT_FALSE(wallet_.CutRecord(wallet_.ItemAt(last)->Id())) << c.what;
+        EXPECT_EQ(wallet_.PurgeTombstones(), 0) << c.what;
+        EXPECT_EQ(wallet_.CloseWallet(true), CLOSE_OK) << c.what;
+        // Not a byte written, cut or added: mending the word by hand gives back every record.
+        EXPECT_EQ(FileBytes(), damaged) << c.what;
+    }
 }
 
 TEST_F(OpenCodeTest, AfterADamagedItemNothingIsAppendedOutOfReach) {
@@ -215,17 +239,17 @@ TEST_F(OpenCodeTest, TruncatedAnywhereGivesACodeAndKeepsTheItemsBefore) {
         } else if (size < file_layout::kItemsOffset) {
             expected = OPEN_BAD_SETTINGS;
         } else {
-            for (std::size_t start : starts) {
-                if (size >= start + 748) ++items;
-                if (size > start && size < start + 748) expected = OPEN_DAMAGED_ITEM;
+            // A record is read when all of it is there; one cut short is damaged.
+            const std::size_t ends[] = {firstCard, secondCard, good_.size()};
+            for (int r = 0; r < 3; ++r) {
+                if (size >= ends[r]) ++items;
+                if (size > starts[r] && size < ends[r]) expected = OPEN_DAMAGED_ITEM;
             }
         }
         ASSERT_EQ(code, expected) << "cut at " << size;
         ASSERT_EQ(wallet_.ItemCount(), items) << "cut at " << size;
-        // A card loads when its whole record is there.
         for (int i = 1; i < items; ++i)
-            EXPECT_EQ(wallet_.LoadCardAt(i) != nullptr, i == 1 && size >= secondCard)
-                << "card " << i << " cut at " << size;
+            EXPECT_NE(wallet_.LoadCardAt(i), nullptr) << "card " << i << " cut at " << size;
         wallet_.ReleaseWallet();
     }
 }
@@ -262,6 +286,25 @@ TEST_F(LifecycleTest, WalletWithoutPasswordOpensWithAnyPasswordAndProbesZero) {
     EXPECT_FALSE(wallet_.GetHint());
     for (auto password : {std::optional<std::u16string_view>(), std::optional(u"any"sv)})
         EXPECT_EQ(wallet_.OpenWallet(path_, password, false), OPEN_OK);
+}
+
+TEST_F(LifecycleTest, AWalletWithoutPasswordIsGivenOne) {
+    ASSERT_EQ(wallet_.CreateWallet(path_, false, std::nullopt, std::nullopt, false), CREATE_OK);
+    ASSERT_EQ(wallet_.OpenWallet(path_, std::nullopt, false), OPEN_OK);
+    const int card = AddCard(u"Bank", -1, {u"1234"});
+    EXPECT_FALSE(wallet_.HasPassword());
+    EXPECT_FALSE(wallet_.ChangePassword(u"", u"ab"));  // the new one is still checked
+    ASSERT_TRUE(wallet_.ChangePassword(u"", u"first"));
+    EXPECT_TRUE(wallet_.HasPassword());
+    // From now on the old password is asked for like any other.
+    EXPECT_FALSE(wallet_.ChangePassword(u"", u"second"));
+    ASSERT_EQ(wallet_.CloseWallet(true), CLOSE_OK);
+
+    EXPECT_EQ(wallet_.OpenSections(path_, std::nullopt, true), OPEN_WRONG_PASSWORD);
+    EXPECT_EQ(wallet_.OpenWallet(path_, u"wrong", false), OPEN_WRONG_PASSWORD);
+    ASSERT_EQ(wallet_.OpenWallet(path_, u"first", false), OPEN_OK);
+    EXPECT_EQ(wallet_.ItemAt(card)->GetName(), u"Bank");
+    EXPECT_EQ(wallet_.LoadCardAt(card)->FieldAt(0)->Value(), u"1234");
 }
 
 TEST_F(LifecycleTest, SyncModeSkipsThePasswordAndKeepsTombstones) {

@@ -146,7 +146,7 @@ TEST_F(WalletSearchTest, FindsWhatLoadingEveryCardFinds) {
     const int spareIndex = wallet_.SaveCard(*spare);
 
     // A card whose contents are damaged (its second chunk runs past the end) offers its name
-    // only; a deleted card nothing.
+    // and the field before the damage; a deleted card nothing.
     const int damaged = AddCard(u"Damaged bank", folder_, {u"lisboa", u"second"});
     ASSERT_TRUE(wallet_.DeleteItem(AddCard(u"Old bank", folder_, {u"lisboa"})));
     const std::optional<RecordLocation> at = wallet_.FindRecord(IdAt(damaged));
@@ -165,7 +165,7 @@ TEST_F(WalletSearchTest, FindsWhatLoadingEveryCardFinds) {
     } cases[] = {
         {u"photos", {tripIndex}},
         {u"CHECK-IN", {tripIndex}},
-        {u"LisBOA", {tripIndex}},
+        {u"LisBOA", {tripIndex, damaged}},
         {u"11/23/2019", {tripIndex}},
         {u"9:30 am", {tripIndex}},
         {u"yes", {tripIndex}},

@@ -130,11 +130,16 @@ bool OpenForCommand(std::string_view command, const std::string& path, bool read
     const int code = wallet.OpenWallet(wide, password, readOnly);
     if (code == ql::OPEN_OK) return true;
     if (OpensPartly(code)) {
+        // Adding or deleting could lose the records after the damaged one: the store refuses.
+        const char* refused = wallet.ItemsDamaged()
+                                  ? "; nothing can be added to it or deleted from it until "
+                                    "the damaged record is repaired"
+                                  : "";
         std::fprintf(stderr,
                      "qlwallet %.*s: warning: %s: %s (open code %d); only the items "
-                     "before it are available\n",
+                     "before it are available%s\n",
                      static_cast<int>(command.size()), command.data(), path.c_str(),
-                     OpenCodeText(code).c_str(), code);
+                     OpenCodeText(code).c_str(), code, refused);
         return true;
     }
     Fail(command, CodeMessage(path, OpenCodeText(code), code));

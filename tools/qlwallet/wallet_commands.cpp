@@ -119,21 +119,29 @@ int RunInfo(const Arguments& args) {
 int RunPasswd(const Arguments& args) {
     if (args.Positional().size() != 2) return EXIT_USAGE;
     const std::string& path = args.Positional()[1];
+    const std::u16string wide = WidePath(path);
     ql::Wallet wallet;
-    const auto old = ReadPassword(("Current password for " + path).c_str());
-    if (!old) return Fail("passwd", "no current password given");
-    const int code = wallet.OpenWallet(WidePath(path), old, false);
+    // The probe tells whether there is a current password to ask for: a wallet made without
+    // one is given its first.
+    const int probe = wallet.OpenSections(wide, std::nullopt, true);
+    wallet.ReleaseWallet();
+    std::optional<std::u16string> old;
+    if (probe == ql::OPEN_WRONG_PASSWORD) {
+        old = ReadPassword(("Current password for " + path).c_str());
+        if (!old) return Fail("passwd", "no current password given");
+    }
+    const int code = probe == ql::OPEN_OK || probe == ql::OPEN_WRONG_PASSWORD
+                         ? wallet.OpenWallet(wide, old, false)
+                         : probe;
     if (code != ql::OPEN_OK) {
         return Fail("passwd", "cannot open " + path + ": " + OpenCodeText(code) + " (open code " +
                                   std::to_string(code) + ")");
     }
     const auto fresh = ReadNewPassword("New password");
     if (!fresh) return Fail("passwd", "no new password given");
-    if (!wallet.ChangePassword(*old, *fresh)) {
+    if (!wallet.ChangePassword(old.value_or(u""), *fresh))
         return Fail("passwd",
-                    "the password was not changed: the current password is not right, "
-                    "or the new one does not have 3 to 24 characters");
-    }
+                    "the password was not changed: the new one must have 3 to 24 characters");
     return CloseAfterCommand("passwd", wallet) ? EXIT_OK : EXIT_FAILED;
 }
 
@@ -141,6 +149,10 @@ int RunPurge(const Arguments& args) {
     if (args.Positional().size() != 2) return EXIT_USAGE;
     ql::Wallet wallet;
     if (!OpenForCommand("purge", args.Positional()[1], false, wallet)) return EXIT_FAILED;
+    if (wallet.ItemsDamaged()) {
+        wallet.ReleaseWallet();
+        return Fail("purge", "nothing was removed: the wallet has a damaged item record");
+    }
     const int removed = wallet.PurgeTombstones();
     if (!CloseAfterCommand("purge", wallet)) return EXIT_FAILED;
     std::printf("%d deleted items removed\n", removed);
@@ -161,7 +173,7 @@ const CommandRegistration kInfo({.name = "info",
                                  .maxWords = 1,
                                  .run = RunInfo});
 const CommandRegistration kPasswd({.name = "passwd",
-                                   .usage = "FILE   (current and new password: two lines)",
+                                   .usage = "FILE   (current password if any, new password: a line each)",
                                    .minWords = 1,
                                    .maxWords = 1,
                                    .run = RunPasswd});
