@@ -73,7 +73,7 @@ refused() {  # refused MESSAGE COMMAND ARGS...
     err=$($Q "$@" 2>&1 >/dev/null </dev/null)
     check "qlwallet $* is refused" "2 qlwallet $1: $want" "$? $(head -n 1 <<<"$err")"
 }
-refused "unknown option --dry-run" merge plain.ql5 copy.ql5 --dry-run
+refused "unknown option --really" merge plain.ql5 copy.ql5 --really
 refused "unknown option --bogus" ls plain.ql5 --bogus
 refused "unknown option --yes" rm plain.ql5 Web --yes
 refused 'surplus argument "extra"' ls plain.ql5 extra

@@ -142,6 +142,7 @@ int RunMerge(const Arguments& arguments) {
 const CommandRegistration kMerge({.name = "merge",
                                   .usage = kUsage,
                                   .valued = {"policy"},
+                                  .flags = {"dry-run"},
                                   .minWords = 2,
                                   .maxWords = 2,
                                   .run = RunMerge});
