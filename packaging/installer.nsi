@@ -56,6 +56,7 @@ Section "Program" SecProgram
   File "${BUILD_DIR}\${EXE}.0409.mui"
   File "${BUILD_DIR}\${EXE}.0407.mui"
   File "${BUILD_DIR}\QuiverleafPro_2005.htm"
+  File "${BUILD_DIR}\QuiverleafPro_2005.0407.htm"
   SetOutPath "$INSTDIR\Samples"
   File "${BUILD_DIR}\Samples\My Sample Wallet.ql5"
   SetOutPath "$INSTDIR"
@@ -148,6 +149,7 @@ Section "Uninstall"
   Delete "$INSTDIR\${EXE}.0409.mui"
   Delete "$INSTDIR\${EXE}.0407.mui"
   Delete "$INSTDIR\QuiverleafPro_2005.htm"
+  Delete "$INSTDIR\QuiverleafPro_2005.0407.htm"
   ; The sample wallet goes only while it is as installed: once the user has changed it,
   ; it holds his cards.
   InitPluginsDir

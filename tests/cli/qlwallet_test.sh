@@ -85,6 +85,14 @@ refused "unknown option --bogus" create fresh.ql5 --no-password --bogus
 check "refused commands changed no wallet" "same same" \
     "$(cmp -s plain.ql5 untouched.ql5 && echo same) $(cmp -s copy.ql5 untouched.ql5 && echo same)"
 check "a refused create makes no file" "no" "$([ -e fresh.ql5 ] && echo yes || echo no)"
+
+# Help: the whole usage, or one command's, on standard output with exit 0; nothing is touched.
+check "qlwallet --help lists every command" "0 yes" \
+    "$($Q --help >help.txt 2>/dev/null; echo $?) $(grep -q 'qlwallet merge DESKTOP' help.txt && echo yes)"
+check "qlwallet merge --help prints its usage" "0 usage: qlwallet merge DESKTOP DEVICE" \
+    "$($Q merge --help >help.txt; echo $?) $(head -c 37 help.txt)"
+check "qlwallet rm W ITEM -h deletes nothing" "0 same" \
+    "$($Q rm plain.ql5 Web -h >/dev/null; echo $?) $(cmp -s plain.ql5 untouched.ql5 && echo same)"
 err=$($Q rename plain.ql5 -- --json x 2>&1 >/dev/null); rc=$?
 check "after -- a word like an option is an argument" '1 qlwallet rename: no item "--json"' "$rc $err"
 

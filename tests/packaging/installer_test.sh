@@ -42,7 +42,7 @@ reg_value() {
 
 wine "$dist/QuiverleafPro5-Setup.exe" /S >/dev/null 2>&1
 for f in kestrelqlpro5desktop.exe kestrelqlpro5desktop.exe.0409.mui kestrelqlpro5desktop.exe.0407.mui \
-         QuiverleafPro_2005.htm "Samples/My Sample Wallet.ql5" Uninstall.exe; do
+         QuiverleafPro_2005.htm QuiverleafPro_2005.0407.htm "Samples/My Sample Wallet.ql5" Uninstall.exe; do
     check "installed $f" test -f "$program/$f"
 done
 check "Start menu shortcut" test -f "$menu/Quiverleaf Pro 5.lnk"

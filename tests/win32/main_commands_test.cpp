@@ -320,5 +320,19 @@ TEST_F(MainCommandsTest, HelpUpdatesAndAboutOpenWhatTheyShould) {
     EXPECT_FALSE(driver.safetyNetUsed);
 }
 
+TEST_F(MainCommandsTest, HelpOpensThePageOfTheChosenLanguageWhenThereIsOne) {
+    std::vector<std::wstring> opened;
+    SetShellOpenHook([&opened](HWND, const std::wstring& target) { opened.push_back(target); });
+    const uint32_t language = AppSettings().langPref;
+    AppSettings().langPref = 0x0407;
+    Post(IDM_HELP);
+    AppSettings().langPref = 0x0410;  // no Italian page: the English one
+    Post(IDM_HELP);
+    AppSettings().langPref = language;
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_NE(opened[0].find(L"\\QuiverleafPro_2005.0407.htm"), std::wstring::npos);
+    EXPECT_NE(opened[1].find(L"\\QuiverleafPro_2005.htm"), std::wstring::npos);
+}
+
 }  // namespace
 }  // namespace ql::win32

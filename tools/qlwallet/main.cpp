@@ -9,20 +9,33 @@
 
 namespace {
 
-int Usage() {
+// Every command's usage: on standard output when asked for with --help, else on standard error.
+int Usage(std::FILE* out = stderr, int status = qlwallet::EXIT_USAGE) {
     std::vector<qlwallet::Command> commands = qlwallet::Commands();
     std::sort(commands.begin(), commands.end(),
               [](const auto& a, const auto& b) { return a.name < b.name; });
-    std::fputs("usage: qlwallet --version\n", stderr);
+    std::fputs("usage: qlwallet --version | --help\n", out);
     for (const auto& command : commands) {
-        std::fprintf(stderr, "       qlwallet %s %s\n", command.name.c_str(),
-                     command.usage.c_str());
+        std::fprintf(out, "       qlwallet %s %s\n", command.name.c_str(), command.usage.c_str());
     }
     std::fputs(
         "A password is read from the next line of standard input when it is not a "
-        "terminal, and asked for without echo otherwise.\n",
-        stderr);
-    return qlwallet::EXIT_USAGE;
+        "terminal, and asked for without echo otherwise.\n"
+        "qlwallet COMMAND --help prints the usage of one command.\n",
+        out);
+    return status;
+}
+
+bool IsHelp(const char* word) {
+    return std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0;
+}
+
+// Whether a command's words ask for its usage (before any "--" that ends the options).
+bool AsksForHelp(int argc, char** argv) {
+    for (int i = 2; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        if (IsHelp(argv[i])) return true;
+    }
+    return false;
 }
 
 // Why the command line cannot be run as it is; empty when it can.
@@ -43,9 +56,16 @@ int main(int argc, char** argv) {
         return qlwallet::EXIT_OK;
     }
     if (argc < 2) return Usage();
+    if (argc == 2 && (IsHelp(argv[1]) || std::strcmp(argv[1], "help") == 0)) {
+        return Usage(stdout, qlwallet::EXIT_OK);
+    }
     qlwallet::SetProgramPath(argv[0]);
     for (const auto& command : qlwallet::Commands()) {
         if (command.name != argv[1]) continue;
+        if (AsksForHelp(argc, argv)) {
+            std::printf("usage: qlwallet %s %s\n", argv[1], command.usage.c_str());
+            return qlwallet::EXIT_OK;
+        }
         const qlwallet::Arguments arguments(argc - 1, argv + 1, command.valued, command.flags);
         const std::string refusal = Refusal(command, arguments);
         if (!refusal.empty()) {

@@ -64,9 +64,16 @@ void RunOpen(HWND mainWindow) {
     RunOpenCommand(mainWindow);
 }
 
+// The help page in the chosen language ("QuiverleafPro_2005.0407.htm") when there is one,
+// else the English page.
 void RunHelp(HWND mainWindow) {
     const std::u16string folder = ProgramFolder();
-    ShellOpen(mainWindow, std::wstring(folder.begin(), folder.end()) + kHelpFile);
+    const std::wstring page = std::wstring(folder.begin(), folder.end()) + kHelpFile;
+    wchar_t suffix[16] = {};
+    wsprintfW(suffix, L".%04x.htm", static_cast<unsigned>(AppSettings().langPref & 0xFFFF));
+    const std::wstring translated = page.substr(0, page.size() - 4) + suffix;
+    const bool found = GetFileAttributesW(translated.c_str()) != INVALID_FILE_ATTRIBUTES;
+    ShellOpen(mainWindow, found ? translated : page);
 }
 
 void RunCheckForUpdates(HWND mainWindow) { ShellOpen(mainWindow, kUpdatesAddress); }
