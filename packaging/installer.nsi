@@ -57,6 +57,7 @@ Section "Program" SecProgram
   File "${BUILD_DIR}\${EXE}.0407.mui"
   File "${BUILD_DIR}\QuiverleafPro_2005.htm"
   File "${BUILD_DIR}\QuiverleafPro_2005.0407.htm"
+  File /r "${BUILD_DIR}\QuiverleafPro_2005_files"
   SetOutPath "$INSTDIR\Samples"
   File "${BUILD_DIR}\Samples\My Sample Wallet.ql5"
   SetOutPath "$INSTDIR"
@@ -150,6 +151,7 @@ Section "Uninstall"
   Delete "$INSTDIR\${EXE}.0407.mui"
   Delete "$INSTDIR\QuiverleafPro_2005.htm"
   Delete "$INSTDIR\QuiverleafPro_2005.0407.htm"
+  RMDir /r "$INSTDIR\QuiverleafPro_2005_files"
   ; The sample wallet goes only while it is as installed: once the user has changed it,
   ; it holds his cards.
   InitPluginsDir

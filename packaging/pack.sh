@@ -14,6 +14,7 @@ trap 'rm -rf "$stage"' EXIT
 folder="$stage/Quiverleaf Pro 5"
 mkdir -p "$folder/Samples"
 cp "$build"/kestrelqlpro5desktop.exe "$build"/kestrelqlpro5desktop.exe.*.mui "$build"/*.htm "$folder/"
+cp -r "$build/QuiverleafPro_2005_files" "$folder/"
 i686-w64-mingw32-strip "$folder/kestrelqlpro5desktop.exe"
 cp "$build/Samples/My Sample Wallet.ql5" "$folder/Samples/"
 
