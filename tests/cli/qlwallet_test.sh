@@ -90,7 +90,7 @@ check "a refused create makes no file" "no" "$([ -e fresh.ql5 ] && echo yes || e
 check "qlwallet --help lists every command" "0 yes" \
     "$($Q --help >help.txt 2>/dev/null; echo $?) $(grep -q 'qlwallet merge DESKTOP' help.txt && echo yes)"
 check "qlwallet merge --help prints its usage" "0 usage: qlwallet merge DESKTOP DEVICE" \
-    "$($Q merge --help >help.txt; echo $?) $(head -c 37 help.txt)"
+    "$($Q merge --help >help.txt; echo $?) $(head -c 36 help.txt)"
 check "qlwallet rm W ITEM -h deletes nothing" "0 same" \
     "$($Q rm plain.ql5 Web -h >/dev/null; echo $?) $(cmp -s plain.ql5 untouched.ql5 && echo same)"
 err=$($Q rename plain.ql5 -- --json x 2>&1 >/dev/null); rc=$?
