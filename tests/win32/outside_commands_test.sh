@@ -33,13 +33,22 @@ check() { # check DESCRIPTION EXPECTED ACTUAL
     failures=$((failures + 1))
 }
 q() { wine "$build/qlwallet.exe" "$@" 2>&1 | tr -d '\r'; }
-post() { wine "$build/qlpostcommand.exe" "$@" 2>&1 | tr -d '\r'; }
+# post ACTION...: one qlpostcommand run; a failed one is counted (also inside "$(...)").
+post() {
+    local out rc
+    out=$(wine "$build/qlpostcommand.exe" "$@" 2>&1)
+    rc=$?
+    [ -n "$out" ] && printf '%s\n' "$out" | tr -d '\r'
+    [ $rc -eq 0 ] || echo "qlpostcommand $*" >>"$scratch/failed-steps"
+    return $rc
+}
 # value NAME: the item value of the tree node showing NAME.
 value() { post nodes | awk -F '\t' -v n="$1" '{ t = $2; sub(/^ +/, "", t) } t == n { print $1; exit }'; }
 
 # A later run in English: no language chooser, no welcome.
 wine reg add "$settings_key" /v LangPref /t REG_DWORD /d 1033 /f >/dev/null 2>&1
 wine reg add "$settings_key" /v Version /t REG_DWORD /d 507 /f >/dev/null 2>&1
+wine reg add "$settings_key" /v Count /t REG_DWORD /d 1 /f >/dev/null 2>&1
 
 q create w.ql5 --no-password >/dev/null
 q mkdir w.ql5 Home >/dev/null
@@ -47,7 +56,7 @@ q mkdir w.ql5 Work >/dev/null
 q add w.ql5 Home --name Locker --field 1:Code=42 >/dev/null
 q add w.ql5 Home --name Bike --field 1:Frame=7 >/dev/null
 
-wine "$build/kestrelqlpro5desktop.exe" w.ql5 >/dev/null 2>&1 &
+wine "$build/kestrelqlpro5desktop.exe" "$(winepath -w "$scratch/w.ql5")" >/dev/null 2>&1 &
 program_pid=$!
 post wait || { echo "FAILED: the program showed no tree"; exit 1; }
 
@@ -68,7 +77,9 @@ post command 832
 post select "$(value Bike)"
 post command 805
 post answer 6
-check "the tree shows the new folder" 1 "$(post nodes | grep -c $'\t    Projects$')"
+# The favourite's shortcut comes first, under the favourites root.
+check "the tree shows the new folder and the favourite" "Locker|Projects|Locker" \
+    "$(post nodes | cut -f 2 | sed 's/^ *//' | grep -E '^(Projects|Locker)$' | paste -sd '|')"
 
 post command 802
 for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.2; done
@@ -81,5 +92,9 @@ check "folders, the cut and paste and the delete reached the wallet" \
     "Home/|Work/|  Projects/|  Locker|My Forms/" "$(q ls w.ql5 | paste -sd '|')"
 check "the locker is a favourite" "Locker" "$(q fav w.ql5 ls | awk '{ print $2 }')"
 
+if [ -s "$scratch/failed-steps" ]; then
+    echo "FAILED: these steps found no window, node or dialog:"; cat "$scratch/failed-steps"
+    failures=$((failures + 1))
+fi
 [ $failures -eq 0 ] && echo "all outside checks passed"
 exit $((failures > 0))
