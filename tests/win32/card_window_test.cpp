@@ -141,7 +141,8 @@ void ActivateCardNode() {
     HTREEITEM node = FindNode(tree, TreeView_GetRoot(tree), CardIndex(AppWallet()));
     ASSERT_NE(node, nullptr);
     TreeView_SelectItem(tree, node);
-    NMHDR header{tree, IDC_WALLET_TREE, static_cast<UINT>(NM_DBLCLK)};
+    // Enter: a double-click activates only the node under the mouse, which a test cannot place.
+    NMHDR header{tree, IDC_WALLET_TREE, static_cast<UINT>(NM_RETURN)};
     SendMessageW(AppState().mainWindow, WM_NOTIFY, IDC_WALLET_TREE,
                  reinterpret_cast<LPARAM>(&header));
 }
@@ -546,7 +547,7 @@ TEST_F(CardWindowTest, ABackgroundPictureIsPaintedOnTheCardsColourUnderTheCardsI
     }
     DialogDriver& driver = NewDriver();
     COLORREF corner = 0, left = 0, above = 0;
-    std::vector<COLORREF> titleIcon, listIcon;
+    std::vector<COLORREF> titleIcon, listIcon, programIcon;
     WhenOpen(ActivateCardNode);
     WhenCardWindow([&] {
         HWND inner = CardListInner();
@@ -565,6 +566,10 @@ TEST_F(CardWindowTest, ABackgroundPictureIsPaintedOnTheCardsColourUnderTheCardsI
         listIcon = IconPixels([index](HDC d) {
             ImageList_Draw(SharedImageList(IMAGES_SMALL), index, d, 0, 0, ILD_NORMAL);
         });
+        auto program = static_cast<HICON>(LoadImageW(
+            GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON, 16, 16, LR_SHARED));
+        programIcon = IconPixels(
+            [program](HDC d) { DrawIconEx(d, 0, 0, program, 16, 16, 0, nullptr, DI_NORMAL); });
         SaveScreen(L"card-background");
         PostMessageW(CardWindow(), WM_COMMAND, IDM_CARD_DONE, 0);
     });
@@ -576,9 +581,17 @@ TEST_F(CardWindowTest, ABackgroundPictureIsPaintedOnTheCardsColourUnderTheCardsI
     EXPECT_EQ(corner, kRed);
     EXPECT_EQ(above, kGreen);
     EXPECT_EQ(left, kGreen);
-    ASSERT_FALSE(titleIcon.empty());
-    EXPECT_EQ(titleIcon, listIcon);
-    EXPECT_NE(std::count(titleIcon.begin(), titleIcon.end(), RGB(255, 255, 255)), 256);
+    // The title bar's icon is drawn as the tree draws the card, not as the program's icon.
+    auto alike = [](const std::vector<COLORREF>& a, const std::vector<COLORREF>& b) {
+        int same = 0;
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) same += a[i] == b[i];
+        return same;
+    };
+    ASSERT_EQ(titleIcon.size(), 256u);
+    // (Their edges are blended differently: most pixels, not all, agree.)
+    EXPECT_GE(alike(titleIcon, listIcon), 192);
+    EXPECT_LT(alike(titleIcon, programIcon), 64);
+    EXPECT_LT(std::count(titleIcon.begin(), titleIcon.end(), RGB(255, 255, 255)), 250);
 }
 
 // A card of the forms folder opens in form design mode.
