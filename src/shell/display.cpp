@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-
 namespace ql {
 namespace {
 
@@ -119,6 +118,16 @@ Offset BackgroundOffset(int position, int areaWidth, int areaHeight, int width, 
         return part == 1 ? (area - size) / 2 : area - size;
     };
     return {place(column, areaWidth, width), place(row, areaHeight, height)};
+}
+
+uint64_t PictureDigest(std::span<const uint8_t> bytes) {
+    uint64_t digest = 0xcbf29ce484222325ULL;  // 64-bit FNV-1a, the length folded in last
+    for (const uint8_t b : bytes) digest = (digest ^ b) * 0x100000001b3ULL;
+    return (digest ^ bytes.size()) * 0x100000001b3ULL;
+}
+
+bool CompositionServes(const std::optional<BackgroundKey>& last, const BackgroundKey& next) {
+    return last && *last == next && IsBackgroundPosition(next.position);
 }
 
 }  // namespace ql

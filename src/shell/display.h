@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string_view>
 
 namespace ql {
@@ -30,10 +32,10 @@ using Rgb = uint32_t;  // 0x00BBGGRR, as the platform stores colours
 Rgb GradientColour(Rgb start, Rgb end, int i, int n);
 
 // ---------------- Item images ----------------
-inline constexpr int kOverlayImages = 4;     // list entries 0-3
+inline constexpr int kOverlayImages = 4;       // list entries 0-3
 inline constexpr int kBuiltInItemIcons = 144;  // list entries 4-147
 inline constexpr int kMaxCustomIcons = 512;
-inline constexpr int kDefaultCardIcon = 1;     // shown when an icon number is unusable
+inline constexpr int kDefaultCardIcon = 1;  // shown when an icon number is unusable
 inline constexpr int kDefaultFolderIcon = 72;
 
 // The image list index of an item: 4 + its built-in icon number; for an item with its own icon
@@ -66,5 +68,19 @@ struct Offset {
 Offset BackgroundOffset(int position, int areaWidth, int areaHeight, int width, int height);
 inline constexpr int kBackgroundTiled = 10;
 inline bool IsBackgroundPosition(int position) { return position >= 1 && position <= 10; }
+
+// What a composed background depends on: the picture (a digest of its file bytes, so that two
+// cards with pictures of one size never share a composition), the position, the area and the
+// colour around the picture.
+struct BackgroundKey {
+    uint64_t picture = 0;
+    int position = 0;
+    int width = 0, height = 0;
+    Rgb colour = 0;
+    bool operator==(const BackgroundKey&) const = default;
+};
+uint64_t PictureDigest(std::span<const uint8_t> bytes);
+// Whether the composition made for `last` can be drawn again for `next`.
+bool CompositionServes(const std::optional<BackgroundKey>& last, const BackgroundKey& next);
 
 }  // namespace ql

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace ql {
 namespace {
 
@@ -109,6 +111,29 @@ TEST(Display, BackgroundPositions) {
     EXPECT_TRUE(IsBackgroundPosition(10));
     EXPECT_FALSE(IsBackgroundPosition(11));
     EXPECT_FALSE(IsBackgroundPosition(0));
+}
+
+// The cache draws its last composition again only for the same picture, position, area and
+// colour: another picture of the same size or a new background colour is composed afresh.
+TEST(Display, BackgroundCompositionIsKeyedOnPictureAndColour) {
+    const std::vector<uint8_t> red = {'B', 'M', 1, 2, 3}, blue = {'B', 'M', 1, 2, 4};
+    EXPECT_NE(PictureDigest(red), PictureDigest(blue));
+    EXPECT_NE(PictureDigest({}), PictureDigest(std::vector<uint8_t>{0}));
+    const BackgroundKey last{PictureDigest(red), 5, 300, 200, 0xFFFFFF};
+    EXPECT_TRUE(CompositionServes(last, last));
+    EXPECT_FALSE(CompositionServes(std::nullopt, last));
+    BackgroundKey other = last;
+    other.picture = PictureDigest(blue);
+    EXPECT_FALSE(CompositionServes(last, other));
+    other = last;
+    other.colour = 0x00FFFF;
+    EXPECT_FALSE(CompositionServes(last, other));
+    other = last;
+    other.height = 201;
+    EXPECT_FALSE(CompositionServes(last, other));
+    BackgroundKey outside = last;
+    outside.position = 11;
+    EXPECT_FALSE(CompositionServes(outside, outside));
 }
 
 }  // namespace

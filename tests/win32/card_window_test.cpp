@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@
 #include "shell/win32/app.h"
 #include "shell/win32/app_state.h"
 #include "shell/win32/card_closed.h"
+#include "shell/win32/card_opener.h"
+#include "shell/win32/image_lists.h"
 #include "store/wallet.h"
 #include "test_support/temp_dir.h"
 
@@ -65,6 +68,52 @@ CardSound ShortSilence() {
     return sound;
 }
 
+// A 24-bit BMP file of w x h pixels in one colour.
+std::vector<uint8_t> OneColourBitmap(int w, int h, COLORREF colour) {
+    const int stride = (w * 3 + 3) & ~3;
+    const int size = 54 + stride * h;
+    std::vector<uint8_t> file(static_cast<std::size_t>(size), 0);
+    auto put = [&file](int at, uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            file[static_cast<std::size_t>(at + i)] = (value >> (8 * i)) & 0xFF;
+    };
+    put(0, 'B' | ('M' << 8), 2);
+    put(2, static_cast<uint32_t>(size), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, static_cast<uint32_t>(w), 4);
+    put(22, static_cast<uint32_t>(h), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int at = 54 + y * stride + x * 3;
+            put(at, GetBValue(colour) | (GetGValue(colour) << 8) | (GetRValue(colour) << 16), 3);
+        }
+    }
+    return file;
+}
+
+// The pixels of an icon drawn at 16 x 16 on white.
+std::vector<COLORREF> IconPixels(const std::function<void(HDC)>& draw) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 16, 16);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all{0, 0, 16, 16};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    draw(dc);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) pixels.push_back(GetPixel(dc, x, y));
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
 // The item index of the card named kCardName.
 int CardIndex(const Wallet& wallet) {
     for (int i = 0; i < wallet.ItemCount(); ++i) {
@@ -92,7 +141,8 @@ void ActivateCardNode() {
     HTREEITEM node = FindNode(tree, TreeView_GetRoot(tree), CardIndex(AppWallet()));
     ASSERT_NE(node, nullptr);
     TreeView_SelectItem(tree, node);
-    NMHDR header{tree, IDC_WALLET_TREE, static_cast<UINT>(NM_DBLCLK)};
+    // Enter: a double-click activates only the node under the mouse, which a test cannot place.
+    NMHDR header{tree, IDC_WALLET_TREE, static_cast<UINT>(NM_RETURN)};
     SendMessageW(AppState().mainWindow, WM_NOTIFY, IDC_WALLET_TREE,
                  reinterpret_cast<LPARAM>(&header));
 }
@@ -477,6 +527,94 @@ TEST_F(CardWindowTest, ANewCardOpensOnItsNameAndDoneAddsItToTheWallet) {
         }
     }
     EXPECT_EQ(found, 1);
+}
+
+// A card with a background picture paints the picture at its position on the card's colour,
+// and the window shows the card's own icon (as the tree's image list has it) in its title bar.
+TEST_F(CardWindowTest, ABackgroundPictureIsPaintedOnTheCardsColourUnderTheCardsIcon) {
+    constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0);
+    {
+        Wallet wallet;
+        ASSERT_EQ(wallet.OpenWallet(path_, std::nullopt, false), OPEN_OK);
+        std::unique_ptr<CardRecord> card = wallet.LoadCardAt(CardIndex(wallet));
+        CardImage image;
+        image.SetFile(OneColourBitmap(40, 30, kRed), u"red.bmp");
+        image.SetPosition(9);  // bottom right
+        card->SetImage(std::move(image));
+        card->SetDisplayWord(DISPLAY_BACKGROUND_COLOUR, kGreen);
+        ASSERT_GE(wallet.UpdateCard(*card), 0);
+        ASSERT_EQ(wallet.CloseWallet(true), CLOSE_OK);
+    }
+    DialogDriver& driver = NewDriver();
+    COLORREF corner = 0, left = 0, above = 0;
+    std::vector<COLORREF> titleIcon, listIcon, programIcon;
+    WhenOpen(ActivateCardNode);
+    WhenCardWindow([&] {
+        HWND inner = CardListInner();
+        RedrawWindow(inner, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        RECT r{};
+        GetClientRect(inner, &r);
+        HDC dc = GetDC(inner);
+        corner = GetPixel(dc, r.right - 3, r.bottom - 3);
+        above = GetPixel(dc, r.right - 3, r.bottom - 40);
+        left = GetPixel(dc, 1, r.bottom - 3);
+        ReleaseDC(inner, dc);
+        auto icon = reinterpret_cast<HICON>(SendMessageW(CardWindow(), WM_GETICON, ICON_SMALL, 0));
+        titleIcon =
+            IconPixels([icon](HDC d) { DrawIconEx(d, 0, 0, icon, 16, 16, 0, nullptr, DI_NORMAL); });
+        const int index = ItemImage(*AppWallet().ItemAt(CardIndex(AppWallet())));
+        listIcon = IconPixels([index](HDC d) {
+            ImageList_Draw(SharedImageList(IMAGES_SMALL), index, d, 0, 0, ILD_NORMAL);
+        });
+        auto program = static_cast<HICON>(LoadImageW(
+            GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON, 16, 16, LR_SHARED));
+        programIcon = IconPixels(
+            [program](HDC d) { DrawIconEx(d, 0, 0, program, 16, 16, 0, nullptr, DI_NORMAL); });
+        SaveScreen(L"card-background");
+        PostMessageW(CardWindow(), WM_COMMAND, IDM_CARD_DONE, 0);
+    });
+    driver.AddStepWhen([] { return CardWindow() == nullptr; }, [] {});
+    Exit();
+
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(driver.safetyNetUsed);
+    EXPECT_EQ(corner, kRed);
+    EXPECT_EQ(above, kGreen);
+    EXPECT_EQ(left, kGreen);
+    // The title bar's icon is drawn as the tree draws the card, not as the program's icon.
+    auto alike = [](const std::vector<COLORREF>& a, const std::vector<COLORREF>& b) {
+        int same = 0;
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) same += a[i] == b[i];
+        return same;
+    };
+    ASSERT_EQ(titleIcon.size(), 256u);
+    // (Their edges are blended differently: most pixels, not all, agree.)
+    EXPECT_GE(alike(titleIcon, listIcon), 192);
+    EXPECT_LT(alike(titleIcon, programIcon), 64);
+    EXPECT_LT(std::count(titleIcon.begin(), titleIcon.end(), RGB(255, 255, 255)), 250);
+}
+
+// A card of the forms folder opens in form design mode.
+TEST_F(CardWindowTest, ACardOfTheFormsFolderOpensInFormDesign) {
+    DialogDriver& driver = NewDriver();
+    std::wstring title;
+    WhenOpen([] {
+        CardOpenRequest request;
+        request.card = AppWallet().LoadCardAt(CardIndex(AppWallet()));
+        request.itemIndex = CardIndex(AppWallet());
+        request.formDesign = true;
+        OpenCardWindow(AppState().mainWindow, std::move(request));
+    });
+    WhenCardWindow([&] {
+        title = WindowText(CardWindow());
+        PostMessageW(CardWindow(), WM_COMMAND, IDM_CARD_DONE, 0);
+    });
+    driver.AddStepWhen([] { return CardWindow() == nullptr; }, [] {});
+    Exit();
+
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(driver.safetyNetUsed);
+    EXPECT_EQ(title, L"Form Design: Bookshop");
 }
 
 }  // namespace

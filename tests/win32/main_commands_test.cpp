@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "base/strings.h"
+#include "card_window_ids.h"
+#include "cards/win32/card_window.h"
 #include "dialog_driver.h"
 #include "resource.h"
 #include "shell/win32/app_state.h"
@@ -169,13 +171,18 @@ TEST_F(MainCommandsTest, NewFolderAndNewCardAreMadeThroughTheirDialogs) {
             PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_OK_BUTTON, BN_CLICKED), 0);
         } else if (GetDlgItem(dialog, IDC_CARD_TYPE_LIST)) {
             PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_OK_BUTTON, BN_CLICKED), 0);
+        } else if (dialog == CardWindow()) {  // in edit mode on its name: Done, then Done
+            PostMessageW(dialog, WM_COMMAND, IDM_CARD_DONE, 0);
+            PostMessageW(dialog, WM_COMMAND, IDM_CARD_DONE, 0);
         }
     });
     Select(u"Banks");
     Post(IDM_NEW_FOLDER);
-    Post(IDM_NEW_CARD);  // the new folder is selected
+    Post(IDM_NEW_CARD);  // the new folder is selected; the card opens in the card window
     EXPECT_FALSE(driver.safetyNetUsed);
-    EXPECT_EQ(driver.dialogCaptions, (std::vector<std::wstring>{English(28700), English(28900)}));
+    ASSERT_EQ(driver.dialogCaptions.size(), 3u);
+    EXPECT_EQ(driver.dialogCaptions[0], English(28700));
+    EXPECT_EQ(driver.dialogCaptions[1], English(28900));
     const std::vector<std::string> disk = WalletOnDisk();
     ASSERT_EQ(disk.size(), 6u);
     EXPECT_EQ(disk[2], "1:Cards");

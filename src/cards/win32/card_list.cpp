@@ -12,6 +12,7 @@
 #include "cards/card_edit.h"
 #include "cards/link.h"
 #include "cards/win32/card_clipboard.h"
+#include "shell/win32/background_cache.h"
 #include "shell/win32/ui_strings.h"
 #include "store/card_record.h"
 
@@ -64,6 +65,7 @@ struct ListState {
     int editRow = kCardNameRow;
     int nameFont = 1, dataFont = 0;
     COLORREF background = 0xFFFFFF, nameColour = 0xC00000, dataColour = 0x000000;
+    int picturePosition = 0;  // of the card's background picture; 0 without one
     HIMAGELIST linkIcons = nullptr;
 };
 
@@ -180,6 +182,20 @@ void LayOutView() {
     SelectViewRow(FirstSelectable(s.rows));
 }
 
+// The card's background picture goes into the cache; a card without one (or with bytes that
+// are no picture) is painted on its colour alone.
+void LoadBackground(const CardRecord& card) {
+    ListState& s = State();
+    const std::optional<CardImage>& image = card.Image();
+    s.picturePosition = 0;
+    if (!image || image->data.empty()) {
+        CardBackgroundCache().Reset();
+        return;
+    }
+    if (CardBackgroundCache().Load(image->data))
+        s.picturePosition = static_cast<int>(image->Position());
+}
+
 void RebuildView() {
     ListState& s = State();
     if (s.context->selectedField) *s.context->selectedField = 0;
@@ -196,6 +212,7 @@ void RebuildView() {
     s.background = display[DISPLAY_BACKGROUND_COLOUR];
     s.nameColour = display[DISPLAY_NAMES_COLOUR];
     s.dataColour = display[DISPLAY_DATA_COLOUR];
+    LoadBackground(*card);
     s.context->alwaysShowPasswords = display[DISPLAY_ALWAYS_SHOW_PASSWORDS] != 0;
     const wchar_t* caption = LoadUiString(kAttachmentCaptionId);
     s.rows = BuildViewRows(*card, reinterpret_cast<const char16_t*>(caption));
@@ -228,10 +245,13 @@ void PaintViewRow(HDC dc, int index, int32_t top, int right) {
 
 void PaintView(HDC dc, const RECT& client) {
     const ListState& s = State();
-    HBRUSH brush = CreateSolidBrush(s.background);
-    RECT all{0, 0, client.right + 1, client.bottom + 1};
-    FillRect(dc, &all, brush);
-    DeleteObject(brush);
+    if (!s.picturePosition || !CardBackgroundCache().Draw(dc, s.picturePosition, client.right + 1,
+                                                          client.bottom + 1, s.background)) {
+        HBRUSH brush = CreateSolidBrush(s.background);
+        RECT all{0, 0, client.right + 1, client.bottom + 1};
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+    }
     SetBkMode(dc, TRANSPARENT);
     const int right = TextRight();
     int32_t top = -ScrollPosition();
@@ -506,6 +526,7 @@ LRESULT CALLBACK InnerProc(HWND inner, UINT message, WPARAM wParam, LPARAM lPara
             return 0;
         case WM_DESTROY:
             State().rows.clear();
+            CardBackgroundCache().Reset();
             return 0;
         default:
             if (message >= 2724 && message <= 2728) return 1;

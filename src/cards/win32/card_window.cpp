@@ -16,6 +16,7 @@
 #include "cards/win32/long_text_dialog.h"
 #include "resource.h"
 #include "shell/win32/app_state.h"
+#include "shell/win32/image_lists.h"
 #include "shell/win32/language_module.h"
 #include "shell/win32/main_window.h"
 #include "shell/win32/ui_strings.h"
@@ -43,7 +44,9 @@ struct CardWindowState {
     int selectedField = -1;
     int editorKind = EDITOR_NONE;
     bool startInEdit = false;
-    bool asking = false;  // the delete or drop-changes question is open
+    bool startInDesign = false;
+    bool asking = false;                             // the delete or drop-changes question is open
+    HICON smallIcon = nullptr, largeIcon = nullptr;  // the card's icon in the title bar
     CardListContext context;
 };
 
@@ -537,6 +540,34 @@ void HookEditorKeys(HWND window) {
     }
 }
 
+// --- Title bar icon ---
+
+// The card's icon from the shared item lists (its own icon is loaded there from memory, and an
+// unusable one falls back to the built-in card icon); the program's icon if that fails too.
+HICON CardIcon(ImageListKind kind, int size) {
+    HICON icon =
+        ImageList_GetIcon(SharedImageList(kind), ItemImage(State().card->Header()), ILD_NORMAL);
+    if (icon) return icon;
+    return static_cast<HICON>(
+        LoadImageW(ResourceInstance(), MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON, size, size, 0));
+}
+
+void ShowCardIcon(HWND window) {
+    CardWindowState& s = State();
+    s.smallIcon = CardIcon(IMAGES_SMALL, GetSystemMetrics(SM_CXSMICON));
+    s.largeIcon = CardIcon(IMAGES_LARGE, GetSystemMetrics(SM_CXICON));
+    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(s.smallIcon));
+    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(s.largeIcon));
+}
+
+void DestroyCardIcons() {
+    CardWindowState& s = State();
+    for (HICON* icon : {&s.smallIcon, &s.largeIcon}) {
+        if (*icon) DestroyIcon(*icon);
+        *icon = nullptr;
+    }
+}
+
 // --- Messages ---
 
 BOOL OnInitDialog(HWND window) {
@@ -550,15 +581,17 @@ BOOL OnInitDialog(HWND window) {
     s.context.editorFollows = PlaceEditor;
     s.list = CreateCardList(window, ResourceInstance(), &s.context);
     HookEditorKeys(window);
-    HICON icon = static_cast<HICON>(
-        LoadImageW(ResourceInstance(), MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON, 16, 16, LR_SHARED));
-    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    ShowCardIcon(window);
     if (!ApplyWindowPlacement(window, AppSettings().cardPlacement))
         ShowWindow(window, SW_SHOWNORMAL);
     ShowWindow(window, SW_SHOW);
-    SetCardMode(s.startInEdit ? LIST_MODE_EDIT : LIST_MODE_VIEW,
-                s.startInEdit ? -1 : s.selectedField);
-    if (!s.startInEdit) PlayCardSound();
+    if (s.startInDesign) {
+        SetCardMode(LIST_MODE_DESIGN, -1);
+    } else {
+        SetCardMode(s.startInEdit ? LIST_MODE_EDIT : LIST_MODE_VIEW,
+                    s.startInEdit ? -1 : s.selectedField);
+        if (!s.startInEdit) PlayCardSound();
+    }
     return FALSE;
 }
 
@@ -624,6 +657,7 @@ INT_PTR CALLBACK CardWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return TRUE;
         case WM_DESTROY:
             StopCardSound();
+            DestroyCardIcons();
             State().window = nullptr;
             State().list = nullptr;
             State().editorKind = EDITOR_NONE;
@@ -647,6 +681,7 @@ bool OpenCardWindow(CardWindowRequest request) {
     s.card = std::move(request.card);
     s.walletPath = std::move(request.walletPath);
     s.startInEdit = request.startInEdit;
+    s.startInDesign = request.startInDesign;
     s.selectedField = -1;
     s.mode = LIST_MODE_VIEW;
     s.editorKind = EDITOR_NONE;

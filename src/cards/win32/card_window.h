@@ -23,8 +23,9 @@ struct CardWindowRequest {
     HWND owner = nullptr;   // receives closeMessage
     UINT closeMessage = 0;  // posted with the CardCloseResult as wParam
     std::unique_ptr<CardRecord> card;
-    std::u16string walletPath;  // the wallet the card belongs to
-    bool startInEdit = false;   // a new card opens in edit mode on its name
+    std::u16string walletPath;   // the wallet the card belongs to
+    bool startInEdit = false;    // a new card opens in edit mode on its name
+    bool startInDesign = false;  // a card of the forms folder opens in form design mode
 };
 
 // Opens the modeless card window; false when it cannot be made or a card window is open

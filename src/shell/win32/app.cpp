@@ -118,7 +118,7 @@ int RunApplication(HINSTANCE instance, const wchar_t* commandLine) {
     MainWindowState& state = AppState();
     Settings& settings = AppSettings();
     state.lastActivity = LocalClock().Now();
-    const std::u16string argument = WalletArgument(SplitCommandLine(commandLine));
+    const std::u16string argument = FullPathOf(WalletArgument(SplitCommandLine(commandLine)));
     CopyBounded(reinterpret_cast<char16_t*>(state.formFileArg), kMaxPath,
                 IsFormFileArgument(argument) ? std::u16string_view(argument) : u"");
     if (!Initialise(instance, state, settings)) return 0;

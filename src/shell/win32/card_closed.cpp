@@ -14,13 +14,15 @@ bool IsCardItem(int itemIndex) {
     return item && item->Kind() == ITEM_CARD && !item->IsDeleted();
 }
 
-bool Open(HWND mainWindow, std::unique_ptr<CardRecord>& card, bool inEditMode) {
+bool Open(HWND mainWindow, std::unique_ptr<CardRecord>& card, bool inEditMode,
+          bool inDesignMode = false) {
     CardWindowRequest request;
     request.owner = mainWindow;
     request.closeMessage = WM_CARD_CLOSED;
     request.card = std::move(card);
     request.walletPath = AppWallet().WalletPath();
     request.startInEdit = inEditMode;
+    request.startInDesign = inDesignMode;
     if (OpenCardWindow(std::move(request))) return true;
     return false;
 }
@@ -30,7 +32,7 @@ bool Open(HWND mainWindow, std::unique_ptr<CardRecord>& card, bool inEditMode) {
 bool OpenInCardWindow(HWND mainWindow, CardOpenRequest& request) {
     if (!AppWallet().IsOpen() || !request.card) return false;
     const bool inEditMode = request.mode == CARD_MODE_EDIT || request.itemIndex < 0;
-    return Open(mainWindow, request.card, inEditMode);
+    return Open(mainWindow, request.card, inEditMode, request.formDesign);
 }
 
 bool OpenCardOfItem(HWND mainWindow, int itemIndex, bool inEditMode) {

@@ -44,4 +44,16 @@ std::vector<std::u16string> SplitCommandLine(const wchar_t* commandLine) {
     return arguments;
 }
 
+std::u16string FullPathOf(const std::u16string& path) {
+    if (path.empty()) return path;
+    const auto* wide = reinterpret_cast<const wchar_t*>(path.c_str());
+    const DWORD needed = GetFullPathNameW(wide, 0, nullptr, nullptr);
+    if (needed == 0) return path;
+    std::wstring full(needed, L'\0');
+    const DWORD length = GetFullPathNameW(wide, needed, full.data(), nullptr);
+    if (length == 0 || length >= needed) return path;
+    full.resize(length);
+    return FromWide(full.c_str());
+}
+
 }  // namespace ql::win32
