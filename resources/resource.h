@@ -86,3 +86,4 @@
 #include "tree_ids.h"
 #include "commands_ids.h"
 #include "card_window_ids.h"
+#include "security_ids.h"

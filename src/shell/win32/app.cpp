@@ -11,12 +11,15 @@
 #include "resource.h"
 #include "shell/startup.h"
 #include "shell/win32/app_state.h"
+#include "shell/win32/auto_close.h"
+#include "shell/win32/find_box.h"
 #include "shell/win32/fonts.h"
 #include "shell/win32/image_lists.h"
 #include "shell/win32/language_module.h"
 #include "shell/win32/main_bar.h"
 #include "shell/win32/main_window.h"
 #include "shell/win32/program_paths.h"
+#include "shell/win32/recent_menu.h"
 #include "shell/win32/ui_strings.h"
 #include "shell/win32/unattended_exit.h"
 #include "shell/win32/wallet_tree_view.h"
@@ -44,6 +47,13 @@ HWND CreateAndShowMainWindow(MainWindowState& state, const Settings& settings) {
     DrawMenuBar(window);
     const bool placed = ApplyWindowPlacement(window, settings.windowPlacement);
     CreateMainBar(window, state.instance);
+    InstallFindBox();
+    InstallAutoClose();
+    SystemRegistry registry;
+    const auto key = settings.keyPath.empty()
+                         ? nullptr
+                         : registry.CreateKey(RegistryRoot::CurrentUser, settings.keyPath);
+    InstallRecentFiles(window, key.get());
     state.tree = CreateWalletTree(window, state.instance, settings.treeLines != 0);
     ShowWindow(window, placed ? SW_SHOW : SW_SHOWNORMAL);  // keeps a restored maximised state
     UpdateWindow(window);
@@ -90,6 +100,10 @@ void Shutdown(MainWindowState& state, Settings& settings) {
     FreeStringModule(state);
     SystemRegistry registry;
     SaveSettings(settings, registry);
+    if (!settings.keyPath.empty()) {
+        if (const auto key = registry.CreateKey(RegistryRoot::CurrentUser, settings.keyPath))
+            SaveRecentFiles(*key);
+    }
     state.mainWindow = nullptr;
     state.tree = nullptr;
     DestroyMainBarResources();

@@ -6,6 +6,8 @@
 #include "resource.h"
 #include "shell/startup.h"
 #include "shell/win32/app_state.h"
+#include "shell/win32/auto_close.h"
+#include "shell/win32/find_box.h"
 #include "shell/win32/main_commands.h"
 #include "shell/win32/open_command.h"
 #include "shell/win32/tree_messages.h"
@@ -21,6 +23,7 @@ constexpr UINT kQuestionBeepGapMs = 100;
 constexpr int kBarGap = 2;  // the bar's height plus a painted strip of one pixel
 
 void OnTimer(HWND window, UINT_PTR timer) {
+    if (timer == TIMER_AUTO_CLOSE) CheckInactivity(window);
     if (timer == TIMER_REOPEN_DELAY) {
         KillTimer(window, TIMER_REOPEN_DELAY);
         PostMessageW(window, WM_PROMPT_OPEN, 0, 0);
@@ -84,6 +87,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return 0;
         case WM_ACTIVATE:
             if (LOWORD(wParam) == WA_INACTIVE || !AppState().tree) break;
+            CheckInactivity(window);
             FocusTree();
             return 0;
         case WM_TIMER:
@@ -107,6 +111,9 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return 0;
         case WM_DELAYED_PROMPT_OPEN:
             OnDelayedPromptOpen(window);
+            return 0;
+        case WM_FIND_NOW:
+            RunFindBox(window);
             return 0;
         case WM_SOFT_BEEP:
             MessageBeep(MB_ICONASTERISK);

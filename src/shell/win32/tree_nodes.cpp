@@ -252,7 +252,12 @@ void RebuildFavoritesRoot(HWND tree, const Wallet& wallet) {
     RebuildRoot(tree, wallet, kFavoritesRootParam, 1, indices);
 }
 
-void RebuildSearchRoot(HWND tree, const Wallet& wallet) {
+void RebuildSearchRoot(HWND tree, const Wallet& wallet, bool expand) {
+    // Built anew each time, keeping whether it was expanded.
+    if (HTREEITEM old = RootNode(tree, kSearchRootParam)) {
+        expand = expand || (TreeView_GetItemState(tree, old, TVIS_EXPANDED) & TVIS_EXPANDED);
+        SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(old));
+    }
     std::vector<int> indices;
     for (int k = 0; k < wallet.SearchResultCount(); ++k) {
         const int index = wallet.SearchResultAt(k);
@@ -260,8 +265,22 @@ void RebuildSearchRoot(HWND tree, const Wallet& wallet) {
         if (item && !item->IsDeleted()) indices.push_back(index);
     }
     RebuildRoot(tree, wallet, kSearchRootParam, 2, indices);
+    HTREEITEM root = RootNode(tree, kSearchRootParam);
+    if (!root) return;
+    // The label names the text searched for: "Search Results - 'visa'".
+    std::u16string label;
+    uint32_t icon = 0;
+    (void)wallet.GetSpecialFolder(2, label, icon);
+    if (!wallet.SearchText().empty()) label += u" - '" + wallet.SearchText() + u"'";
+    if (label.size() > static_cast<std::size_t>(kMaxNodeText)) label.resize(kMaxNodeText);
+    TVITEMW item{};
+    item.mask = TVIF_TEXT;
+    item.hItem = root;
+    item.pszText = reinterpret_cast<wchar_t*>(label.data());
+    SendMessageW(tree, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
     // The search results root comes before the favourites root.
     SortChildren(tree, wallet, TVI_ROOT);
+    if (expand) TreeView_Expand(tree, root, TVE_EXPAND);
 }
 
 }  // namespace ql::win32

@@ -40,6 +40,8 @@ HTREEITEM MoveNode(HWND tree, const Wallet& wallet, HTREEITEM node, HTREEITEM pa
 void SortChildren(HWND tree, const Wallet& wallet, HTREEITEM parent, bool recurse = false);
 
 void RebuildFavoritesRoot(HWND tree, const Wallet& wallet);
-void RebuildSearchRoot(HWND tree, const Wallet& wallet);
+// The search results root, labelled with the last search text; expanded when `expand` is set or
+// when the root it replaces was.
+void RebuildSearchRoot(HWND tree, const Wallet& wallet, bool expand = false);
 
 }  // namespace ql::win32

@@ -11,6 +11,7 @@
 #include "shell/win32/card_closed.h"
 #include "shell/win32/main_window.h"
 #include "shell/win32/open_wallet_dialog.h"
+#include "shell/win32/recent_menu.h"
 #include "shell/win32/ui_strings.h"
 #include "shell/win32/wallet_tree_view.h"
 #include "store/wallet.h"
@@ -61,6 +62,7 @@ void ShowOpenedWallet(HWND mainWindow, const std::u16string& path) {
         SetTimer(mainWindow, TIMER_AUTO_CLOSE, kAutoCloseCheckMs, nullptr);
     }
     AppSettings().SetLastWallet(path);
+    NoteRecentFile(mainWindow, path);
     SetWindowTextW(mainWindow, Wide(WalletCaption(WalletDisplayName(path))));
     FillWalletTree(state.tree, AppWallet());
     PostMessageW(mainWindow, WM_WALLET_SHOWN, 1, 0);
