@@ -84,3 +84,4 @@
 #include "tree_ids.h"
 #include "commands_ids.h"
 #include "card_window_ids.h"
+#include "exchange_ids.h"

@@ -11,6 +11,7 @@
 #include "resource.h"
 #include "shell/startup.h"
 #include "shell/win32/app_state.h"
+#include "shell/win32/exchange_commands.h"
 #include "shell/win32/fonts.h"
 #include "shell/win32/image_lists.h"
 #include "shell/win32/language_module.h"
@@ -62,10 +63,12 @@ bool Initialise(HINSTANCE instance, MainWindowState& state, Settings& settings) 
         return false;
     }
     if (state.formFileArg[0] != L'\0') {
-        // The custom form file is imported and the process ends without a main window.
+        // The custom form file is previewed and the process ends without a main window.
+        ShowFormFilePreview(reinterpret_cast<const char16_t*>(state.formFileArg));
         FreeStringModule(state);
         return false;
     }
+    InstallExchangeHooks();
     if (!CreateAndShowMainWindow(state, settings)) {
         FreeStringModule(state);
         return false;

@@ -6,6 +6,7 @@
 #include "resource.h"
 #include "shell/startup.h"
 #include "shell/win32/app_state.h"
+#include "shell/win32/exchange_commands.h"
 #include "shell/win32/main_commands.h"
 #include "shell/win32/open_command.h"
 #include "shell/win32/tree_messages.h"
@@ -120,6 +121,9 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_WALLET_SHOWN:
             OnWalletShown(window, wParam);
             return 0;
+        case WM_IMPORT_FORMS_FILE:
+        case WM_IMPORT_TEXT_FILE:
+            return OnImportMessage(window, message), 0;
         default:
             break;
     }
