@@ -34,6 +34,8 @@ constexpr int kImportFileLabel = 22051;
 constexpr int kImportWebLabel = 22052;
 constexpr int kImportHint = 22053;
 constexpr int kImportTableQuestion = 22040;
+constexpr int kImportFromFileButton = 22067;
+constexpr int kImportFromWebButton = 22068;
 constexpr int kNodeCard = 1;
 constexpr int kNodeFormsFolder = 3;
 
@@ -96,6 +98,8 @@ INT_PTR CALLBACK ImportProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         SetControlText(dialog, IDC_IMPORT_HINT, kImportHint);
         SetControlText(dialog, IDC_IMPORT_FILE_LABEL, kImportFileLabel);
         SetControlText(dialog, IDC_IMPORT_WEB_LABEL, kImportWebLabel);
+        SetControlText(dialog, IDC_IMPORT_FROM_FILE, kImportFromFileButton);
+        SetControlText(dialog, IDC_IMPORT_FROM_WEB, kImportFromWebButton);
         return TRUE;
     }
     if (message != WM_COMMAND) return FALSE;
