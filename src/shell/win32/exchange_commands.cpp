@@ -6,8 +6,6 @@
 #include "cards/table_import.h"
 #include "cards/text_export.h"
 #include "resource.h"
-#include "shell/command_flags.h"
-#include "shell/item_clipboard.h"
 #include "shell/win32/app_state.h"
 #include "shell/win32/command_seams.h"
 #include "shell/win32/command_tree.h"
@@ -37,6 +35,7 @@ constexpr int kImportTableQuestion = 22040;
 constexpr int kImportFromFileButton = 22067;
 constexpr int kImportFromWebButton = 22068;
 constexpr int kNodeCard = 1;
+constexpr int kNodeFolder = 2;
 constexpr int kNodeFormsFolder = 3;
 
 ImportFileChooser& Chooser() {
@@ -120,9 +119,11 @@ INT_PTR CALLBACK ImportProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
+// The favourites and search-result roots are no items: only the whole wallet is offered there.
 int SelectionKindOf(const SelectedNode& selected) {
-    if (selected.kind == NODE_NONE || selected.param == kNoNode) return SELECTION_NONE;
-    return selected.kind == kNodeCard ? SELECTION_CARD : SELECTION_FOLDER;
+    if (selected.kind == kNodeCard) return SELECTION_CARD;
+    if (selected.kind == kNodeFolder || selected.kind == kNodeFormsFolder) return SELECTION_FOLDER;
+    return SELECTION_NONE;
 }
 
 void RunFormExport(HWND mainWindow, const ExportOptions& options) {
