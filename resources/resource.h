@@ -87,3 +87,4 @@
 #include "commands_ids.h"
 #include "card_window_ids.h"
 #include "security_ids.h"
+#include "exchange_ids.h"

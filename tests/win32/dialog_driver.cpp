@@ -84,7 +84,8 @@ void DialogDriver::OnDialog(HWND dialog) {
     if (GetDlgItem(dialog, kMessageBoxTextId)) {
         messageBoxes.push_back({ControlText(dialog, kMessageBoxTextId), WindowText(dialog)});
         if (answerMessageBoxes) {
-            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(messageBoxAnswer, BN_CLICKED), 0);
+            const int answer = answerFor ? answerFor(messageBoxes.back().text) : messageBoxAnswer;
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
         }
     } else if (onDialog_) {
         onDialog_(dialog);

@@ -39,6 +39,7 @@ class DialogDriver {
 
     bool answerMessageBoxes = true;
     int messageBoxAnswer = IDOK;  // IDYES answers a question and closes any other box too
+    std::function<int(const std::wstring& text)> answerFor;  // when set, chooses each answer
     bool safetyNetUsed = false;
     std::vector<MessageBoxSeen> messageBoxes;
     std::vector<std::wstring> dialogCaptions;  // of every dialog, in the order they opened

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "base/strings.h"
@@ -17,6 +18,8 @@
 #include "shell/win32/program_paths.h"
 #include "shell/win32/ui_strings.h"
 #include "store/wallet.h"
+#include "cards/forms_exchange.h"
+#include "test_support/temp_dir.h"
 
 namespace ql::win32 {
 namespace {
@@ -157,10 +160,62 @@ TEST_F(StartUpTest, APlacementOfAnotherLengthIsIgnored) {
 TEST_F(StartUpTest, AFormFileEndsTheRunWithoutAWindowAndWithoutSaving) {
     StoreAnEarlierRun();
     EXPECT_EQ(Run(L"kestrelqlpro5desktop.exe \"C:\\My Forms\\Cars.QLX\""), 0);
-    EXPECT_TRUE(driver_->dialogCaptions.empty());
+    // The missing file is told as unreadable.
+    ASSERT_EQ(driver_->messageBoxes.size(), 1u);
+    EXPECT_EQ(driver_->messageBoxes[0].text, English(22064));
+    EXPECT_EQ(driver_->dialogCaptions.size(), 1u);
     EXPECT_EQ(AppState().mainWindow, nullptr);
     EXPECT_EQ(std::wstring(AppState().formFileArg), L"C:\\My Forms\\Cars.QLX");
     EXPECT_EQ(StoredDword(L"Count"), 1u);
+}
+
+// Answers every question with Yes.
+class YesToAll : public ExchangeQuestions {
+  public:
+    Answer Ask(std::u16string_view, int, QuestionButtons, MessageIcon) override { return ANSWER_YES; }
+    void Tell(std::u16string_view, int, MessageIcon) override {}
+};
+
+// A form file shows what it holds, and a damaged one an error; neither opens a window.
+TEST_F(StartUpTest, AFormFileShowsItsPreviewAndADamagedOneAnError) {
+    TempDir dir;
+    Wallet wallet;
+    const std::u16string walletPath = dir.Path(u"forms.ql5");
+    ASSERT_EQ(wallet.CreateWallet(walletPath, true, u"2468", std::nullopt, false), CREATE_OK);
+    ASSERT_EQ(wallet.OpenWallet(walletPath, u"2468", false), OPEN_OK);
+    auto card = wallet.NewCardRecord(ItemId{});
+    card->Header().SetName(u"Car");
+    card->NewField(QLF_DEFAULT)->SetName(u"Plate");
+    card->NewField(QLF_DEFAULT)->SetName(u"Insurer");
+    FormExportOptions options;
+    options.folder = dir.Root().u16string();
+    options.author = u"Ada";
+    YesToAll yes;
+    const std::u16string form = ExportForm(wallet, wallet.SaveCard(*card), options, yes);
+    ASSERT_FALSE(form.empty());
+    wallet.CloseWallet(true);
+
+    StoreAnEarlierRun();
+    EXPECT_EQ(Run((L"kestrelqlpro5desktop.exe \"" + std::wstring(form.begin(), form.end()) + L"\"").c_str()), 0);
+    EXPECT_EQ(AppState().mainWindow, nullptr);
+    ASSERT_EQ(driver_->messageBoxes.size(), 1u);
+    EXPECT_EQ(driver_->messageBoxes[0].caption, English(20001));
+    const std::wstring& text = driver_->messageBoxes[0].text;
+    EXPECT_NE(text.find(L"Car"), std::wstring::npos);
+    EXPECT_NE(text.find(L"Ada"), std::wstring::npos);
+    EXPECT_NE(text.find(L"\r\n--------------------\r\nPlate\r\nInsurer\r\n"), std::wstring::npos);
+
+    // The same file cut short inside its card record.
+    const std::filesystem::path damaged = dir.Root() / "damaged.qlx";
+    std::filesystem::copy_file(std::filesystem::path(form), damaged);
+    std::filesystem::resize_file(damaged, 500);
+    driver_.reset();  // one driver at a time
+    SetUp();
+    StoreAnEarlierRun();
+    EXPECT_EQ(Run((L"kestrelqlpro5desktop.exe \"" + damaged.wstring() + L"\"").c_str()), 0);
+    EXPECT_EQ(AppState().mainWindow, nullptr);
+    ASSERT_EQ(driver_->messageBoxes.size(), 1u);
+    EXPECT_EQ(driver_->messageBoxes[0].text, English(22064));
 }
 
 TEST_F(StartUpTest, AWalletOnTheCommandLineIsOpenedWhenItExists) {

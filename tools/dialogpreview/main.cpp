@@ -1,6 +1,7 @@
 // Shows one dialog of the application on its own, in a chosen language, for screenshots and
 // for looking at a dialog without going through the program (tools/dialogshots.sh).
-//   qldialogpreview pinpad|newpassword|changepassword|language|cardtype|folder [LANGUAGE-ID-HEX]
+//   qldialogpreview pinpad|newpassword|changepassword|language|cardtype|folder|export|
+//                   exportform|import [LANGUAGE-ID-HEX]
 // QL_AUTOCLOSE_MS ends it after that many milliseconds.
 #include <windows.h>
 // The common controls header needs windows.h first.
@@ -16,6 +17,8 @@
 #include "cards/win32/pin_pad_dialog.h"
 #include "shell/language.h"
 #include "shell/win32/app_state.h"
+#include "shell/win32/exchange_commands.h"
+#include "shell/win32/export_dialog.h"
 #include "shell/win32/language_chooser.h"
 #include "shell/win32/language_module.h"
 #include "shell/win32/program_paths.h"
@@ -88,6 +91,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         ShowCardType();
     } else if (which == u"folder") {
         ShowFolderProperties();
+    } else if (which == u"export") {
+        ExportOptions options;
+        (void)ExportDialog(nullptr, SELECTION_CARD, 0, options);
+    } else if (which == u"exportform") {
+        FormExportOptions options;
+        (void)FormExportDialog(nullptr, u"Visa", options);
+    } else if (which == u"import") {
+        ShowImportDialog(nullptr);
     } else if (which == u"changepassword") {
         ShowNewPassword(NEW_PASSWORD_FOR_CHANGE);
     } else {

@@ -13,6 +13,7 @@
 #include "shell/win32/app_state.h"
 #include "shell/win32/auto_close.h"
 #include "shell/win32/find_box.h"
+#include "shell/win32/exchange_commands.h"
 #include "shell/win32/fonts.h"
 #include "shell/win32/image_lists.h"
 #include "shell/win32/language_module.h"
@@ -72,10 +73,12 @@ bool Initialise(HINSTANCE instance, MainWindowState& state, Settings& settings) 
         return false;
     }
     if (state.formFileArg[0] != L'\0') {
-        // The custom form file is imported and the process ends without a main window.
+        // The custom form file is previewed and the process ends without a main window.
+        ShowFormFilePreview(reinterpret_cast<const char16_t*>(state.formFileArg));
         FreeStringModule(state);
         return false;
     }
+    InstallExchangeHooks();
     if (!CreateAndShowMainWindow(state, settings)) {
         FreeStringModule(state);
         return false;

@@ -8,6 +8,7 @@
 #include "shell/win32/app_state.h"
 #include "shell/win32/auto_close.h"
 #include "shell/win32/find_box.h"
+#include "shell/win32/exchange_commands.h"
 #include "shell/win32/main_commands.h"
 #include "shell/win32/open_command.h"
 #include "shell/win32/tree_messages.h"
@@ -127,6 +128,9 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_WALLET_SHOWN:
             OnWalletShown(window, wParam);
             return 0;
+        case WM_IMPORT_FORMS_FILE:
+        case WM_IMPORT_TEXT_FILE:
+            return OnImportMessage(window, message), 0;
         default:
             break;
     }
