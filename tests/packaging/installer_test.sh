@@ -57,8 +57,13 @@ check "its last wallet is the installed sample" \
 
 cp "$program/Samples/My Sample Wallet.ql5" "$documents/Mine.ql5"
 wine "C:\\Program Files\\Kestrelwright\\Quiverleaf Pro 5\\Uninstall.exe" /S >/dev/null 2>&1
-# The uninstaller runs from a copy of itself in the temporary folder: wait for it to finish.
-for _ in $(seq 100); do [ -d "$program" ] || break; sleep 0.2; done
+# The uninstaller runs from a copy of itself in the temporary folder: wait for it to finish
+# (removing the uninstall entry is its last step).
+for _ in $(seq 150); do
+    wine reg query "$uninstall_key" >/dev/null 2>&1 || break
+    sleep 0.2
+done
+sleep 1
 check "program folder removed" test ! -d "$program"
 check "Start menu folder removed" test ! -d "$menu"
 check "uninstall entry removed" bash -c "! wine reg query '$uninstall_key' >/dev/null 2>&1"
